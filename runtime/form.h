@@ -1,0 +1,78 @@
+// A screen: its design description, its controls and its event handlers.
+// A screen object lives for the whole run; being loaded is its state.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/control.h"
+#include "runtime/design.h"
+
+namespace rt {
+
+class Runtime;
+
+class Form {
+public:
+    using Handler = std::function<void()>;
+
+    Form(Runtime& runtime, const FormDesign& design);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::string& name() const { return design_.name; }
+    const FormDesign& design() const { return design_; }
+    Runtime& runtime() const { return runtime_; }
+
+    bool loaded() const { return loaded_; }
+    bool shown() const { return shown_; }
+
+    // Creates the screen if needed (running Load), then shows it.
+    void Show();
+    // Destroys the window, stops the timers and forgets every change.
+    void Unload();
+
+    // A control by name; the first access to a screen that is not loaded
+    // creates it hidden and runs its Load.
+    Control& ctl(std::string_view name, int index = -1);
+    // A control without loading anything; nullptr when there is none.
+    Control* peek(std::string_view name, int index = -1) const;
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+    // Focusable controls in tab order.
+    std::vector<Control*> tabOrder() const;
+    // The control that gets the focus when the screen opens.
+    Control* firstFocus() const;
+
+    void MsgBox(const std::string& text, int style, const std::string& title);
+    void Beep();
+    float Rnd();
+
+    // Handlers, bound by the screen classes. An empty control name means the
+    // screen itself.
+    void on(std::string_view control, Event event, Handler handler);
+    void on(std::string_view control, int index, Event event, Handler handler);
+    bool handles(const Control* control, Event event) const;
+    // Runs the handler of a control (nullptr: the screen), if it has one.
+    void dispatch(Control* control, Event event);
+
+    // Creates the screen hidden if it is not loaded.
+    void ensureLoaded();
+
+private:
+    friend class Runtime;
+
+    Runtime& runtime_;
+    const FormDesign& design_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::pair<const Control*, Event>, Handler> handlers_;
+    bool loaded_ = false;
+    bool shown_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,122 @@
+// A host without windows for tests: a virtual clock, scripted input and a
+// transcript of what a user would see and hear.
+//
+// The screens run on a thread of their own, strictly taking turns with the
+// test: every step (click, move, advance the clock, dismiss a box) runs
+// there, and the step call returns once that thread waits for the next
+// step, either idle or inside a message box's nested loop. A test thus reads
+// naturally, and can look at the screens while a box is open.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "runtime/host.h"
+#include "runtime/runtime.h"
+
+namespace rt::sim {
+
+struct Entry {
+    std::int64_t time;  // virtual ms
+    std::string what;
+};
+
+class SimHost : public Host {
+public:
+    SimHost();
+    ~SimHost() override;
+
+    // Starts the screens' thread and runs `startup` on it.
+    void start(std::function<void()> startup);
+    // Unwinds every handler still waiting in a box and ends the thread. Must
+    // run before the screens are destroyed.
+    void shutdown();
+
+    // Steps.
+    void click(Form& form, std::string_view control, int index = -1);  // at the control's centre
+    void clickAt(Form& form, float x, float y);                          // client twips
+    void moveOver(Form& form, std::string_view control, int index = -1);
+    void moveAt(Form& form, float x, float y);
+    void press();    // Space on the focused button, or OK on the top box
+    void tab();      // focus to the next control of the active screen
+    void advance(std::int64_t ms);
+    void dismiss();            // the top box
+    void dismiss(int nth);     // the nth open box, 0 = first opened
+    void closeWindow(Form& form);  // the window manager's close request
+    void run(std::function<void()> fn);  // any code on the screens' thread
+
+    // State, read between steps.
+    std::int64_t now() const { return now_; }
+    const std::vector<Entry>& transcript() const { return transcript_; }
+    // Transcript lines (without times) that start with `prefix`.
+    std::vector<std::string> lines(std::string_view prefix = "") const;
+    void clearTranscript() { transcript_.clear(); }
+    std::vector<MessageBox> boxes() const;  // open, first opened first
+    int beeps() const { return beeps_; }
+    bool ended() const { return quit_; }
+    Form* active() const { return active_; }
+    Control* focus() const;
+    // The control a point of the client area would route the mouse to.
+    static Control* hitTest(const Form& form, float x, float y);
+    // Whether the timer would tick now.
+    bool timerRunning(const Control& timer) const { return timers_.count(&timer) != 0; }
+
+    // Host.
+    void createView(Form& form) override;
+    void showView(Form& form) override;
+    void destroyView(Form& form) override;
+    void controlChanged(Control& control, Prop prop) override;
+    void startTimer(Control& timer) override;
+    void stopTimer(Control& timer) override;
+    void runMessageBox(MessageBox& box) override;
+    void closeMessageBox(MessageBox& box) override;
+    void beep() override;
+    void quit() override;
+
+private:
+    struct Shutdown {};
+    struct Timer {
+        std::int64_t due;
+        std::uint64_t seq;
+    };
+
+    void post(std::function<void()> step);
+    // On the screens' thread: waits for the next step and runs it.
+    void runNextStep();
+    void log(std::string what);
+    void advanceTo(std::int64_t target);
+    void routeMove(Form& form, float x, float y);
+    void routeClick(Form& form, float x, float y);
+    static void centreOf(const Control& c, float& x, float& y);
+
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::function<void()> pending_;
+    bool stepReady_ = false;
+    bool idle_ = true;
+    bool stopping_ = false;
+    std::exception_ptr error_;
+
+    std::int64_t now_ = 0;
+    std::int64_t target_ = 0;  // where the clock runs to
+    std::uint64_t seq_ = 0;
+    std::map<const Control*, Timer> timers_;
+    std::vector<MessageBox*> open_;
+    std::vector<Entry> transcript_;
+    std::map<const Form*, Control*> focus_;
+    Form* active_ = nullptr;
+    int beeps_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace rt::sim

@@ -1,0 +1,14 @@
+// The farewell.
+#pragma once
+
+#include "app/program.h"
+
+namespace screens {
+
+class Formlast : public app::Screen {
+public:
+    explicit Formlast(app::Program& program);
+    static const rt::FormDesign& Design();
+};
+
+}  // namespace screens

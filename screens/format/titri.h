@@ -1,0 +1,14 @@
+// The credits roll.
+#pragma once
+
+#include "app/program.h"
+
+namespace screens {
+
+class titri : public app::Screen {
+public:
+    explicit titri(app::Program& program);
+    static const rt::FormDesign& Design();
+};
+
+}  // namespace screens

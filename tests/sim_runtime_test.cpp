@@ -1,0 +1,295 @@
+// The forms layer on the simulated host, with small screens of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/convert.h"
+#include "runtime/runtime.h"
+#include "runtime/sim/sim_host.h"
+
+using namespace rt;
+using Names = std::vector<std::string>;
+
+namespace {
+
+FormDesign tickerDesign() {
+    FormDesign d;
+    d.name = "ticker";
+    d.caption = "Ticker";
+    d.clientWidth = 3000;
+    d.clientHeight = 2000;
+    d.controls = {
+        {.kind = Kind::Timer, .name = "Timer1", .interval = 100},
+        {.kind = Kind::Label, .name = "Lbl", .left = 0, .top = 0, .width = 1500, .height = 300, .caption = "0"},
+        {.kind = Kind::TextBox, .name = "Text1", .left = 0, .top = 600, .width = 1500, .height = 300, .maxLength = 5},
+        {.kind = Kind::Frame, .name = "Frame1", .left = 0, .top = 1000, .width = 3000, .height = 1000},
+        {.kind = Kind::Frame, .name = "Frame2", .container = "Frame1", .left = 1500, .top = 0, .width = 1500, .height = 1000},
+        {.kind = Kind::OptionButton, .name = "Inner1", .container = "Frame2", .left = 100, .top = 100, .width = 1000, .height = 300},
+        {.kind = Kind::OptionButton, .name = "Inner2", .container = "Frame2", .left = 100, .top = 500, .width = 1000, .height = 300},
+        {.kind = Kind::OptionButton, .name = "Outer1", .container = "Frame1", .left = 100, .top = 100, .width = 1000, .height = 300, .selected = true},
+        {.kind = Kind::OptionButton, .name = "Outer2", .container = "Frame1", .left = 100, .top = 500, .width = 1000, .height = 300},
+        // Front to back: the button lies over the label at the same place.
+        {.kind = Kind::PushButton, .name = "Cover", .left = 1500, .top = 0, .width = 1500, .height = 300, .caption = "x"},
+        {.kind = Kind::Label, .name = "Under", .left = 1500, .top = 0, .width = 1500, .height = 300},
+    };
+    d.tabOrder = {"Cover", "Text1"};
+    return d;
+}
+
+// A screen whose timer opens a box on every tick, like the error screens do.
+class Ticker : public Form {
+public:
+    explicit Ticker(Runtime& rt) : Form(rt, design()) {
+        on("", Event::Load, [this] { ++loads; });
+        on("", Event::MouseMove, [this] { ++screenMoves; });
+        on("Timer1", Event::Timer, [this] { Timer1_Timer(); });
+        on("Cover", Event::MouseMove, [this] { ctl("Cover").setVisible(false); });
+    }
+    static const FormDesign& design() {
+        static const FormDesign d = tickerDesign();
+        return d;
+    }
+    void Timer1_Timer() {
+        const int n = ++ticks;
+        ctl("Lbl").setCaption(std::to_string(n));
+        if (!boxEvery) return;
+        MsgBox("tick " + std::to_string(n), 16, "Error");
+        ++resumed;
+        other->Show();
+        Unload();
+    }
+    Form* other = nullptr;
+    bool boxEvery = false;
+    int loads = 0, ticks = 0, resumed = 0, screenMoves = 0;
+};
+
+class Plain : public Form {
+public:
+    explicit Plain(Runtime& rt) : Form(rt, design()) {
+        on("", Event::Load, [this] { ++loads; });
+    }
+    static const FormDesign& design() {
+        static const FormDesign d{.name = "plain", .caption = "Plain", .clientWidth = 1500, .clientHeight = 1500};
+        return d;
+    }
+    int loads = 0;
+};
+
+struct Fixture {
+    sim::SimHost host;
+    Runtime rt{host};
+    Ticker ticker{rt};
+    Plain plain{rt};
+    Fixture() {
+        ticker.other = &plain;
+        host.start([this] { ticker.Show(); });
+    }
+    ~Fixture() { host.shutdown(); }
+};
+
+}  // namespace
+
+TEST(Lifecycle, ShowTwiceLoadsOnceAndUnloadTwiceChangesNothing) {
+    Fixture f;
+    f.host.run([&] { f.ticker.Show(); });
+    EXPECT_EQ(f.ticker.loads, 1);
+    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); f.ticker.Unload(); });
+    EXPECT_EQ(f.host.lines("unload"), Names{"unload ticker"});
+    EXPECT_FALSE(f.host.ended());
+}
+
+TEST(Lifecycle, FirstAccessToAControlCreatesTheScreenHidden) {
+    Fixture f;
+    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); });
+    f.host.run([&] { f.ticker.ctl("Lbl").setCaption("prepared"); });
+    EXPECT_TRUE(f.ticker.loaded());
+    EXPECT_FALSE(f.ticker.shown());
+    EXPECT_EQ(f.ticker.loads, 2);
+    EXPECT_EQ(f.ticker.peek("Lbl")->Caption(), "prepared");
+    f.host.run([&] { f.ticker.Show(); });
+    EXPECT_EQ(f.ticker.loads, 2) << "showing a prepared screen does not load it again";
+    EXPECT_EQ(f.ticker.peek("Lbl")->Caption(), "prepared");
+}
+
+TEST(Lifecycle, UnloadForgetsEveryChange) {
+    Fixture f;
+    f.host.run([&] {
+        f.ticker.ctl("Lbl").setCaption("changed");
+        f.ticker.ctl("Cover").setLeft(10.5f);
+        f.ticker.ctl("Inner2").setSelected(true);
+        f.plain.Show();
+        f.ticker.Unload();
+        f.ticker.Show();
+    });
+    EXPECT_EQ(f.ticker.peek("Lbl")->Caption(), "0");
+    EXPECT_EQ(f.ticker.peek("Cover")->Left(), 1500.0f);
+    EXPECT_FALSE(f.ticker.peek("Inner2")->Selected());
+    EXPECT_TRUE(f.ticker.peek("Outer1")->Selected());
+}
+
+TEST(Lifecycle, TheProgramEndsWhenTheLastScreenIsUnloaded) {
+    Fixture f;
+    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); });
+    EXPECT_FALSE(f.host.ended());
+    f.host.run([&] { f.plain.Unload(); });
+    EXPECT_TRUE(f.host.ended());
+    f.host.run([&] { f.plain.Show(); });
+    EXPECT_FALSE(f.plain.loaded()) << "nothing comes back after the end";
+}
+
+TEST(Properties, ReadBackExactlyAsWritten) {
+    Fixture f;
+    f.host.run([&] {
+        f.ticker.ctl("Cover").setLeft(4200.25f);
+        f.ticker.ctl("Lbl").setTop(2689.999f);
+    });
+    EXPECT_EQ(f.ticker.peek("Cover")->Left(), 4200.25f);
+    EXPECT_EQ(f.ticker.peek("Lbl")->Top(), 2689.999f);
+}
+
+TEST(Properties, MaxLengthCutsAssignedTextByCharacters) {
+    Fixture f;
+    f.host.run([&] { f.ticker.ctl("Text1").setText("абвгдеж"); });
+    EXPECT_EQ(f.ticker.peek("Text1")->Text(), "абвгд");
+    f.host.run([&] { f.ticker.ctl("Text1").setText("12"); });
+    EXPECT_EQ(f.ticker.peek("Text1")->Text(), "12");
+}
+
+TEST(OptionGroups, OneGroupPerDirectContainerAlsoInNestedFrames) {
+    Fixture f;
+    auto sel = [&](const char* n) { return f.ticker.peek(n)->Selected(); };
+    f.host.click(f.ticker, "Inner1");
+    EXPECT_TRUE(sel("Inner1"));
+    EXPECT_TRUE(sel("Outer1")) << "the outer frame's group is not touched";
+    f.host.click(f.ticker, "Outer2");
+    EXPECT_TRUE(sel("Outer2"));
+    EXPECT_FALSE(sel("Outer1"));
+    EXPECT_TRUE(sel("Inner1"));
+    f.host.click(f.ticker, "Inner2");
+    EXPECT_FALSE(sel("Inner1"));
+    EXPECT_TRUE(sel("Inner2"));
+    EXPECT_TRUE(sel("Outer2"));
+}
+
+TEST(Routing, FrontControlGetsTheMoveAndALabelWithoutHandlerSwallowsIt) {
+    Fixture f;
+    f.host.moveOver(f.ticker, "Under");  // the button in front takes it and hides
+    EXPECT_FALSE(f.ticker.peek("Cover")->Visible());
+    EXPECT_EQ(f.ticker.screenMoves, 0);
+    f.host.moveOver(f.ticker, "Under");  // now the label, which has no handler
+    EXPECT_EQ(f.ticker.screenMoves, 0);
+    f.host.moveAt(f.ticker, 2500, 700);  // bare screen
+    EXPECT_EQ(f.ticker.screenMoves, 1);
+}
+
+TEST(Timers, TickOnTheVirtualClockAndStopWithTheScreen) {
+    Fixture f;
+    f.host.advance(99);
+    EXPECT_EQ(f.ticker.ticks, 0);
+    f.host.advance(1);
+    EXPECT_EQ(f.ticker.ticks, 1);
+    f.host.advance(3600 * 1000);  // an hour in one step
+    EXPECT_EQ(f.ticker.ticks, 36001);
+    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); });
+    f.host.advance(1000);
+    EXPECT_EQ(f.ticker.ticks, 36001);
+}
+
+TEST(Timers, ATimerWaitingInABoxTicksAgainAndStacksBoxes) {
+    Fixture f;
+    f.ticker.boxEvery = true;
+    f.host.advance(350);
+    ASSERT_EQ(f.host.boxes().size(), 3u);
+    EXPECT_EQ(f.host.boxes()[0].text, "tick 1");
+    EXPECT_EQ(f.host.boxes()[2].text, "tick 3");
+    EXPECT_EQ(f.ticker.resumed, 0);
+}
+
+class StackedBoxes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StackedBoxes, FirstHandlerToResumeLeavesAndTheOthersChangeNothing) {
+    const bool firstOpenedFirst = GetParam();
+    Fixture f;
+    f.ticker.boxEvery = true;
+    f.host.advance(350);
+    ASSERT_EQ(f.host.boxes().size(), 3u);
+    if (firstOpenedFirst) {
+        // The first box goes, but its handler waits until the loops above it end.
+        f.host.dismiss(0);
+        EXPECT_EQ(f.ticker.resumed, 0);
+        EXPECT_EQ(f.host.boxes().size(), 2u);
+        f.host.dismiss(0);
+        EXPECT_EQ(f.ticker.resumed, 0);
+        f.host.dismiss(0);
+    } else {
+        f.host.dismiss();
+    }
+    // The top handler resumed first, showed the other screen and unloaded
+    // the ticker; its other boxes closed with it.
+    EXPECT_TRUE(f.host.boxes().empty());
+    EXPECT_EQ(f.ticker.resumed, 3);
+    EXPECT_FALSE(f.ticker.loaded());
+    EXPECT_TRUE(f.plain.shown());
+    EXPECT_EQ(f.plain.loads, 1) << "never loaded twice";
+    EXPECT_EQ(f.host.lines("unload"), Names{"unload ticker"});
+    f.host.advance(1000);
+    EXPECT_EQ(f.ticker.ticks, 3) << "no tick of an unloaded screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StackedBoxes, ::testing::Bool());
+
+TEST(Boxes, AreModalForTheUser) {
+    Fixture f;
+    f.ticker.boxEvery = true;
+    f.host.advance(100);
+    f.host.moveOver(f.ticker, "Cover");
+    EXPECT_TRUE(f.ticker.peek("Cover")->Visible()) << "no mouse reaches a screen behind a box";
+    f.host.press();  // the keyboard goes to the box
+    EXPECT_FALSE(f.ticker.loaded());
+}
+
+TEST(Convert, NumbersToText) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{1, "1"}, Case{100, "100"}, Case{-3, "-3"}, Case{0.5f, "0.5"},
+                          Case{2690, "2690"}, Case{1.25f, "1.25"}, Case{-0.0f, "0"}, Case{0.1f, "0.1"}})
+        EXPECT_EQ(Str(c.value), c.text) << c.value;
+    EXPECT_EQ(Str(std::int16_t(32767)), "32767");
+    EXPECT_EQ(Str(std::int16_t(-32768)), "-32768");
+}
+
+TEST(Convert, TextToNumberReportsFailure) {
+    EXPECT_EQ(ToNumber("007"), 7.0);
+    EXPECT_EQ(ToNumber("100"), 100.0);
+    EXPECT_EQ(ToNumber(" 42 "), 42.0);
+    EXPECT_FALSE(ToNumber(""));
+    EXPECT_FALSE(ToNumber("   "));
+    EXPECT_FALSE(ToNumber("12a"));
+    EXPECT_FALSE(ToNumber("inf"));
+    EXPECT_FALSE(ToNumber("0x10"));
+    EXPECT_FALSE(ToNumber(std::string(309, '9'))) << "beyond the double range";
+    EXPECT_TRUE(ToNumber(std::string(308, '9')));
+}
+
+TEST(Convert, IntegerPartRoundsTowardsMinusInfinity) {
+    EXPECT_EQ(IntPart(1000.9L), 1000.0L);
+    EXPECT_EQ(IntPart(-0.5f), -1.0f);
+    EXPECT_EQ(IntPart(99.9f / 10), 9.0f);
+}
+
+TEST(RandomNumbers, SameSequenceEveryRunAndInRange) {
+    Random a, b;
+    for (int i = 0; i < 10000; ++i) {
+        const float x = a.next();
+        ASSERT_EQ(x, b.next());
+        ASSERT_GE(x, 0.0f);
+        ASSERT_LT(x, 1.0f);
+    }
+    Random c;
+    double sum = 0;
+    for (int i = 0; i < 100000; ++i) sum += c.next();
+    EXPECT_NEAR(sum / 100000, 0.5, 0.01) << "uniform";
+}
