@@ -46,9 +46,27 @@ QFont fontOf(const Control& c) {
 
 namespace {
 
+// Option buttons are grouped by the forms layer, not by Qt's exclusivity,
+// which Qt's own interface would then report as check boxes.
+class AccessibleOption : public QAccessibleWidget {
+public:
+    explicit AccessibleOption(OptionButton* b) : QAccessibleWidget(b, QAccessible::RadioButton) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<OptionButton*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = static_cast<OptionButton*>(widget())->isChecked();
+        return s;
+    }
+};
+
 // Shapes, lines and pictures are graphics to assistive technology.
 QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
     if (auto* g = qobject_cast<GraphicWidget*>(object)) return new QAccessibleWidget(g, QAccessible::Graphic);
+    if (auto* o = qobject_cast<OptionButton*>(object)) return new AccessibleOption(o);
     return nullptr;
 }
 

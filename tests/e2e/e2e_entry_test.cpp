@@ -1,0 +1,64 @@
+// The program in a real window under a window manager, driven by a real
+// pointer: the splash and the welcome box.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/x11_session.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+void expectCentred(unsigned long w, int width, int height) {
+    const e2e::Geometry g = e2e::geometry(w);
+    EXPECT_EQ(g.width, width);
+    EXPECT_EQ(g.height, height);
+    EXPECT_EQ(g.x, (kScreenW - width) / 2);
+    EXPECT_EQ(g.y, (kScreenH - height) / 2);
+}
+
+}  // namespace
+
+TEST(RealWindow, SplashIsCentredWithoutFrameAndCloseEndsTheProcess) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto splash = e2e::findWindow("Form4", 15s);
+    ASSERT_TRUE(splash) << "no window named Form4";
+    expectCentred(*splash, 452, 338);
+    EXPECT_NE(e2e::property(*splash, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
+    EXPECT_NE(e2e::property(*splash, "_NET_FRAME_EXTENTS").find("= 0, 0, 0, 0"), std::string::npos)
+        << "no title bar or border";
+
+    // "Закрыть": 4200, 4560 twips, 1215 × 375.
+    e2e::moveTo(*splash, 280 + 40, 304 + 12);
+    e2e::click();
+    const auto code = zornex.waitExit(10s);
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+    EXPECT_TRUE(e2e::visibleWindows("Zornex 2.8e \\(GOLD EDITION\\)").empty());
+}
+
+TEST(RealWindow, StartShowsTheWelcomeBoxAndTheSplashGoes) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto splash = e2e::findWindow("Form4", 15s);
+    ASSERT_TRUE(splash);
+    // "Начать": 5520, 4560 twips.
+    e2e::moveTo(*splash, 368 + 40, 304 + 12);
+    e2e::click();
+    const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", 10s);
+    ASSERT_TRUE(welcome) << "no welcome box";
+    expectCentred(*welcome, 286, 144);
+    EXPECT_TRUE(e2e::waitFor([] { return e2e::visibleWindows("Form4").empty(); }, 5s)) << "the splash is still there";
+    EXPECT_NE(e2e::property(*welcome, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
+    EXPECT_TRUE(zornex.running());
+}
+
+TEST(RealWindow, KeyboardPressesTheFocusedButtons) {
+    e2e::Program zornex(ZORNEX_EXE);
+    ASSERT_TRUE(e2e::findWindow("Form4", 15s));
+    e2e::sh("sleep 0.3");
+    e2e::key("space");  // "Начать" holds the focus
+    const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", 10s);
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(zornex.running());
+}

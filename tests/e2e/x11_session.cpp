@@ -1,0 +1,166 @@
+#include "tests/e2e/x11_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& argv, int stdoutFd = -1) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdoutFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 40; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        usleep(50 * 1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+Result sh(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == ' ')) r.out.pop_back();
+    return r;
+}
+
+Session::Session(int width, int height) : width_(width), height_(height) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    // Xvfb picks a free display and writes its number to the pipe.
+    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                  -1);
+    close(fds[1]);
+    std::string number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    wm_ = spawn({"openbox", "--sm-disable"});
+    const bool wmUp = waitFor([] { return sh("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") != std::string::npos; },
+                              std::chrono::seconds(10));
+    if (!wmUp) throw std::runtime_error("the window manager did not start");
+}
+
+Session::~Session() {
+    stop(wm_);
+    stop(xvfb_);
+}
+
+Program::Program(const std::string& exe) { pid_ = spawn({exe}); }
+
+Program::~Program() {
+    if (!status_) stop(pid_);
+}
+
+std::optional<int> Program::waitExit(std::chrono::milliseconds timeout) {
+    if (status_) return status_;
+    int status = 0;
+    const bool done = waitFor(
+        [&] {
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            return r == pid_;
+        },
+        timeout);
+    if (!done) return std::nullopt;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+}
+
+bool Program::running() { return !waitExit(std::chrono::milliseconds(0)); }
+
+std::vector<unsigned long> visibleWindows(const std::string& name) {
+    std::vector<unsigned long> out;
+    std::istringstream in(sh("xdotool search --onlyvisible --name '^" + name + "$'").out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(std::stoul(line));
+    return out;
+}
+
+std::optional<unsigned long> findWindow(const std::string& name, std::chrono::milliseconds timeout) {
+    std::vector<unsigned long> found;
+    waitFor(
+        [&] {
+            found = visibleWindows(name);
+            return !found.empty();
+        },
+        timeout);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+Geometry geometry(unsigned long window) {
+    Geometry g;
+    std::istringstream in(sh("xwininfo -id " + std::to_string(window)).out);
+    for (std::string line; std::getline(in, line);) {
+        auto value = [&](const char* key, int& out) {
+            const auto p = line.find(key);
+            if (p != std::string::npos) out = std::atoi(line.c_str() + p + std::string(key).size());
+        };
+        value("Absolute upper-left X:", g.x);
+        value("Absolute upper-left Y:", g.y);
+        value("Width:", g.width);
+        value("Height:", g.height);
+    }
+    return g;
+}
+
+std::string property(unsigned long window, const std::string& name) {
+    return sh("xprop -id " + std::to_string(window) + " " + name).out;
+}
+
+void moveTo(unsigned long window, int x, int y) {
+    const Geometry g = geometry(window);
+    sh("xdotool mousemove " + std::to_string(g.x + x) + " " + std::to_string(g.y + y));
+}
+
+void click() { sh("xdotool click 1"); }
+
+void key(const std::string& keysym) { sh("xdotool key " + keysym); }
+
+void screenshot(const std::string& path) { sh("import -window root '" + path + "'"); }
+
+}  // namespace e2e

@@ -1,0 +1,82 @@
+// A real X display for end-to-end tests: Xvfb with a window manager, the
+// program started as a user would, driven by a real pointer (xdotool).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Runs a command with DISPLAY set; returns its standard output (trimmed) and
+// exit status.
+struct Result {
+    int status = -1;
+    std::string out;
+};
+Result sh(const std::string& command);
+
+class Session {
+public:
+    // Starts Xvfb on a free display, then openbox.
+    Session(int width = 1024, int height = 768);
+    ~Session();
+    const std::string& display() const { return display_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    pid_t xvfb_ = -1, wm_ = -1;
+    std::string display_;
+    int width_, height_;
+};
+
+// The program under test, as a child process.
+class Program {
+public:
+    explicit Program(const std::string& exe);
+    ~Program();
+    // Waits for the process to end; its exit code, or nullopt on time-out.
+    std::optional<int> waitExit(std::chrono::milliseconds timeout);
+    bool running();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// A visible top-level window with exactly this name, waiting for it.
+std::optional<unsigned long> findWindow(const std::string& name, std::chrono::milliseconds timeout);
+std::vector<unsigned long> visibleWindows(const std::string& name);
+Geometry geometry(unsigned long window);  // client area, root coordinates
+std::string property(unsigned long window, const std::string& name);
+// Pointer to a point of a window's client area, then a left click.
+void moveTo(unsigned long window, int x, int y);
+void click();
+void key(const std::string& keysym);
+// Waits until `cond` holds; false on time-out.
+template <class F>
+bool waitFor(F cond, std::chrono::milliseconds timeout);
+// Saves a screenshot of the whole display.
+void screenshot(const std::string& path);
+
+}  // namespace e2e
+
+#include <thread>
+
+template <class F>
+bool e2e::waitFor(F cond, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return cond();
+}

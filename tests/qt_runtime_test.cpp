@@ -1,0 +1,308 @@
+// The forms layer in real Qt widgets (offscreen), with real Qt events.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "runtime/qt/qt_host.h"
+#include "runtime/runtime.h"
+#include "tests/qt_support.h"
+
+using namespace rt;
+
+namespace {
+
+const FormDesign& probeDesign() {
+    static const FormDesign d{
+        .name = "probe",
+        .caption = "Probe",
+        .clientWidth = 4500,
+        .clientHeight = 3000,
+        .controls =
+            {
+                {.kind = Kind::Timer, .name = "Timer1", .enabled = false, .interval = 20},
+                // The button lies in front of the label at the same place.
+                {.kind = Kind::PushButton, .name = "Cover", .left = 150, .top = 150, .width = 1500, .height = 450,
+                 .caption = "Выход"},
+                {.kind = Kind::Label, .name = "Under", .left = 150, .top = 150, .width = 1500, .height = 450},
+                {.kind = Kind::PushButton, .name = "Press", .left = 1800, .top = 150, .width = 1500, .height = 450,
+                 .caption = "Press"},
+                {.kind = Kind::TextBox, .name = "Text1", .left = 150, .top = 750, .width = 1500, .height = 300,
+                 .locked = true, .maxLength = 4},
+                {.kind = Kind::ProgressBar, .name = "Bar", .left = 1800, .top = 750, .width = 1500, .height = 300,
+                 .min = 0, .max = 100},
+                {.kind = Kind::Frame, .name = "Outer", .left = 150, .top = 1200, .width = 4200, .height = 1650,
+                 .caption = "Outer"},
+                {.kind = Kind::Frame, .name = "Inner", .container = "Outer", .left = 2100, .top = 150, .width = 1950,
+                 .height = 1350, .caption = "Inner"},
+                {.kind = Kind::OptionButton, .name = "In1", .container = "Inner", .left = 150, .top = 300,
+                 .width = 1650, .height = 300, .caption = "in one"},
+                {.kind = Kind::OptionButton, .name = "In2", .container = "Inner", .left = 150, .top = 750,
+                 .width = 1650, .height = 300, .caption = "in two"},
+                {.kind = Kind::OptionButton, .name = "Out1", .container = "Outer", .left = 150, .top = 300,
+                 .width = 1650, .height = 300, .caption = "out one", .selected = true},
+                {.kind = Kind::OptionButton, .name = "Out2", .container = "Outer", .left = 150, .top = 750,
+                 .width = 1650, .height = 300, .caption = "out two"},
+                {.kind = Kind::Image, .name = "Logo", .left = 3450, .top = 150, .width = 900, .height = 900,
+                 .picture = "logo.bmp"},
+            },
+        .tabOrder = {"Press", "Cover", "Text1"},
+    };
+    return d;
+}
+
+class Probe : public Form {
+public:
+    explicit Probe(Runtime& rt) : Form(rt, probeDesign()) {
+        on("", Event::MouseMove, [this] {
+            ++screenMoves;
+            ctl("Cover").setVisible(true);
+        });
+        on("Cover", Event::MouseMove, [this] { ctl("Cover").setVisible(false); });
+        on("Press", Event::Click, [this] { ++presses; });
+        on("Logo", Event::Click, [this] { ++logoClicks; });
+        on("Timer1", Event::Timer, [this] {
+            const int n = ++ticks;
+            if (!boxes) return;
+            MsgBox("tick " + std::to_string(n), 16, "Tick");
+            ++resumed;
+            if (leaveTo) {
+                leaveTo->Show();
+                Unload();
+            }
+        });
+    }
+    Form* leaveTo = nullptr;
+    bool boxes = false;
+    int screenMoves = 0, presses = 0, logoClicks = 0, ticks = 0, resumed = 0;
+};
+
+class Other : public Form {
+public:
+    explicit Other(Runtime& rt) : Form(rt, design()) {
+        on("", Event::Load, [this] { ++loads; });
+    }
+    static const FormDesign& design() {
+        static const FormDesign d{.name = "other", .caption = "Other", .clientWidth = 1500, .clientHeight = 1500};
+        return d;
+    }
+    int loads = 0;
+};
+
+struct QtFixture : ::testing::Test {
+    qt::QtHost host;
+    Runtime rt{host};
+    Probe probe{rt};
+    Other other{rt};
+    bool ended = false;
+
+    void SetUp() override {
+        host.setQuitHandler([this] { ended = true; });
+        probe.leaveTo = &other;
+        probe.Show();
+    }
+    void TearDown() override {
+        for (QMessageBox* b : host.openBoxes()) b->done(QMessageBox::Ok);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget* w(const char* name) { return host.widget(*probe.peek(name)); }
+    QWidget* win() { return host.window(probe); }
+    void moveTo(const char* name) { QTest::mouseMove(win(), test::centreInWindow(w(name))); }
+};
+
+}  // namespace
+
+TEST_F(QtFixture, GeometryIsTwipsOverFifteenAndTheClientAreaIsCentred) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win()));
+    EXPECT_EQ(win()->size(), QSize(300, 200));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(win()->geometry().center(), area.center()) << "the client area, not the frame, is centred";
+    EXPECT_EQ(w("Press")->geometry(), QRect(120, 10, 100, 30));
+    EXPECT_EQ(w("In1")->geometry(), QRect(10, 20, 110, 20)) << "inside its frame";
+    EXPECT_EQ(w("In1")->parentWidget(), w("Inner"));
+    EXPECT_EQ(w("Inner")->parentWidget(), w("Outer"));
+}
+
+TEST_F(QtFixture, PositionsReadBackExactlyWhileTheWidgetSnapsToPixels) {
+    probe.ctl("Press").setLeft(1800.5f);
+    EXPECT_EQ(probe.peek("Press")->Left(), 1800.5f);
+    EXPECT_EQ(w("Press")->x(), 120);
+    probe.ctl("Press").setLeft(2707.0f);
+    EXPECT_EQ(probe.peek("Press")->Left(), 2707.0f);
+    EXPECT_EQ(w("Press")->x(), 180);
+}
+
+TEST_F(QtFixture, EarlierInTheTableLiesInFront) {
+    const QPoint p = test::centreInWindow(w("Cover"));
+    EXPECT_EQ(win()->childAt(p), w("Cover"));
+    probe.ctl("Cover").setVisible(false);
+    EXPECT_EQ(win()->childAt(p), w("Under"));
+}
+
+TEST_F(QtFixture, AMoveGoesToTheControlUnderThePointerAndALabelSwallowsIt) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win()));
+    moveTo("Cover");
+    EXPECT_FALSE(probe.peek("Cover")->Visible());
+    EXPECT_EQ(probe.screenMoves, 0);
+    // Same spot again: now over the label without a handler.
+    QTest::mouseMove(win(), test::centreInWindow(w("Under")) + QPoint(1, 0));
+    EXPECT_FALSE(probe.peek("Cover")->Visible());
+    EXPECT_EQ(probe.screenMoves, 0);
+    // A frame has no handler either: it swallows the move too.
+    QTest::mouseMove(win(), w("Outer")->mapTo(win(), QPoint(w("Outer")->width() - 5, w("Outer")->height() - 5)));
+    EXPECT_EQ(probe.screenMoves, 0);
+    // The bare screen.
+    QTest::mouseMove(win(), QPoint(295, 195));
+    EXPECT_EQ(probe.screenMoves, 1);
+    EXPECT_TRUE(probe.peek("Cover")->Visible());
+}
+
+TEST_F(QtFixture, OptionGroupsPerDirectContainerAcrossNestedFramesAndWholeAreaClicks) {
+    auto* in1 = qobject_cast<QRadioButton*>(w("In1"));
+    auto* out2 = qobject_cast<QRadioButton*>(w("Out2"));
+    ASSERT_TRUE(in1 && out2);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(w("Out1"))->isChecked());
+    // Far right of the control, beyond its text: the whole control reacts.
+    QTest::mouseClick(in1, Qt::LeftButton, {}, QPoint(in1->width() - 2, in1->height() / 2));
+    EXPECT_TRUE(probe.peek("In1")->Selected());
+    EXPECT_TRUE(probe.peek("Out1")->Selected()) << "the outer group keeps its choice";
+    QTest::mouseClick(out2, Qt::LeftButton);
+    EXPECT_TRUE(probe.peek("Out2")->Selected());
+    EXPECT_FALSE(probe.peek("Out1")->Selected());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(w("Out1"))->isChecked());
+    EXPECT_TRUE(in1->isChecked());
+    // Clicking the selected one keeps it selected.
+    QTest::mouseClick(in1, Qt::LeftButton);
+    EXPECT_TRUE(in1->isChecked());
+    EXPECT_TRUE(probe.peek("In1")->Selected());
+}
+
+TEST_F(QtFixture, MaxLengthAlsoCutsAssignedTextAndLockedBoxesAreReadOnly) {
+    probe.ctl("Text1").setText("123456789");
+    auto* e = qobject_cast<QLineEdit*>(w("Text1"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->text(), QStringLiteral("1234"));
+    EXPECT_EQ(probe.peek("Text1")->Text(), "1234");
+    EXPECT_TRUE(e->isReadOnly());
+    QTest::keyClicks(e, "x");
+    EXPECT_EQ(probe.peek("Text1")->Text(), "1234");
+}
+
+TEST_F(QtFixture, TheFocusedButtonIsPressedBySpaceAndByEnter) {
+    EXPECT_EQ(win()->focusWidget(), w("Press")) << "first in tab order";
+    QTest::keyClick(w("Press"), Qt::Key_Space);
+    EXPECT_EQ(probe.presses, 1);
+    QTest::keyClick(w("Press"), Qt::Key_Return);
+    EXPECT_EQ(probe.presses, 2);
+    QTest::keyClick(w("Press"), Qt::Key_Enter);
+    EXPECT_EQ(probe.presses, 3);
+}
+
+TEST_F(QtFixture, ImagesTakeClicks) {
+    QTest::mouseClick(w("Logo"), Qt::LeftButton);
+    EXPECT_EQ(probe.logoClicks, 1);
+}
+
+TEST_F(QtFixture, ProgressShowsTheValueAndReadsBackExactly) {
+    probe.ctl("Bar").setValue(37.0f);
+    EXPECT_EQ(qobject_cast<QProgressBar*>(w("Bar"))->value(), 37);
+    EXPECT_EQ(probe.peek("Bar")->Value(), 37.0f);
+}
+
+TEST_F(QtFixture, ATimerWaitingInABoxTicksAgainAndBoxesStack) {
+    probe.boxes = true;
+    probe.ctl("Timer1").setEnabled(true);
+    std::size_t seen = 0;
+    const bool ok = test::runScript(host, {
+        [&] { return host.openBoxes().size() >= 3; },
+        [&] {
+            seen = host.openBoxes().size();
+            EXPECT_EQ(probe.resumed, 0) << "no handler resumed while its box is open";
+            EXPECT_EQ(host.openBoxes().front()->text(), QStringLiteral("tick 1"));
+            return test::clickOkOnTopBox(host);
+        },
+        [&] { return host.openBoxes().empty(); },
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_GE(seen, 3u);
+    // The handler of the top box left; the boxes below closed with the screen.
+    EXPECT_FALSE(probe.loaded());
+    EXPECT_TRUE(other.shown());
+    EXPECT_EQ(other.loads, 1);
+    EXPECT_EQ(probe.resumed, probe.ticks);
+    const int ticks = probe.ticks;
+    QTest::qWait(100);
+    EXPECT_EQ(probe.ticks, ticks) << "no tick of an unloaded screen";
+}
+
+TEST_F(QtFixture, UnloadHidesAtOnceAndDestroysTheWindowLater) {
+    QPointer<QWidget> window = win();
+    other.Show();
+    probe.Unload();
+    EXPECT_EQ(host.window(probe), nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "gone once no handler runs";
+    probe.Show();
+    EXPECT_NE(host.window(probe), nullptr) << "created anew";
+    EXPECT_TRUE(probe.peek("Out1")->Selected());
+}
+
+TEST_F(QtFixture, ClosingAMessageBoxDoesNotEndTheProgram) {
+    probe.boxes = true;
+    probe.leaveTo = nullptr;
+    probe.ctl("Timer1").setEnabled(true);
+    const bool ok = test::runScript(host, {
+        [&] {
+            if (host.openBoxes().empty()) return false;
+            probe.ctl("Timer1").setEnabled(false);
+            return true;
+        },
+        [&] {
+            if (host.openBoxes().empty()) return true;
+            test::clickOkOnTopBox(host);
+            return false;
+        },
+    });
+    EXPECT_TRUE(ok);
+    QTest::qWait(50);
+    EXPECT_TRUE(probe.loaded());
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(QtFixture, AWindowManagerCloseUnloadsTheScreenAndTheLastOneEndsTheProgram) {
+    win()->close();
+    EXPECT_FALSE(probe.loaded());
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(QtFixture, EveryControlIsVisibleToAccessibility) {
+    struct Case {
+        const char* control;
+        QAccessible::Role role;
+        QString name;
+    };
+    probe.ctl("Under").setCaption("метка");
+    for (const Case& c : {Case{"Press", QAccessible::Button, "Press"}, Case{"Under", QAccessible::StaticText, "метка"},
+                          Case{"Out1", QAccessible::RadioButton, "out one"}, Case{"Outer", QAccessible::Grouping, "Outer"},
+                          Case{"Logo", QAccessible::Graphic, "Logo"}, Case{"Bar", QAccessible::ProgressBar, "Bar"}}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w(c.control));
+        ASSERT_TRUE(a) << c.control;
+        EXPECT_EQ(a->role(), c.role) << c.control;
+        EXPECT_EQ(a->text(QAccessible::Name), c.name) << c.control;
+        EXPECT_EQ(a->rect().size(), w(c.control)->size()) << c.control;
+    }
+    QAccessibleInterface* out1 = QAccessible::queryAccessibleInterface(w("Out1"));
+    EXPECT_TRUE(out1->state().checked);
+    probe.ctl("Press").setEnabled(false);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(w("Press"))->state().disabled);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(win())->text(QAccessible::Name), QStringLiteral("Probe"));
+}
