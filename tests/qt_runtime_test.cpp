@@ -66,10 +66,20 @@ public:
             ctl("Cover").setVisible(true);
         });
         on("Cover", Event::MouseMove, [this] { ctl("Cover").setVisible(false); });
-        on("Press", Event::Click, [this] { ++presses; });
+        on("Press", Event::Click, [this] {
+            ++presses;
+            for (int i = 0; i < beepsOnPress; ++i) Beep();
+            if (boxOnPress) MsgBox("pressed", 64, "Press");
+            ++pressesResumed;
+        });
         on("Logo", Event::Click, [this] { ++logoClicks; });
         on("Timer1", Event::Timer, [this] {
             const int n = ++ticks;
+            if (unloadOnTick) {
+                leaveTo->Show();
+                Unload();
+                return;
+            }
             if (!boxes) return;
             MsgBox("tick " + std::to_string(n), 16, "Tick");
             ++resumed;
@@ -80,7 +90,8 @@ public:
         });
     }
     Form* leaveTo = nullptr;
-    bool boxes = false;
+    bool boxes = false, boxOnPress = false, unloadOnTick = false;
+    int beepsOnPress = 0, pressesResumed = 0;
     int screenMoves = 0, presses = 0, logoClicks = 0, ticks = 0, resumed = 0;
 };
 
@@ -305,4 +316,53 @@ TEST_F(QtFixture, EveryControlIsVisibleToAccessibility) {
     probe.ctl("Press").setEnabled(false);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(w("Press"))->state().disabled);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(win())->text(QAccessible::Name), QStringLiteral("Probe"));
+}
+
+TEST_F(QtFixture, AScreenUnloadedWhileItsClickHandlerWaitsInABoxIsSafelyDestroyed) {
+    // The clicked button's own event handling is still on the stack while the
+    // timer unloads the screen behind the box.
+    QPointer<QWidget> window = win();
+    QPointer<QWidget> button = w("Press");
+    probe.boxOnPress = true;
+    bool sawUnload = false;
+    const bool ok = test::runScript(host, {
+        [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            // Runs inside the box's loop.
+            if (host.openBoxes().empty()) return false;
+            probe.unloadOnTick = true;
+            probe.ctl("Timer1").setEnabled(true);
+            return true;
+        },
+        [&] {
+            if (probe.loaded()) return false;
+            sawUnload = true;
+            EXPECT_TRUE(button) << "not destroyed while its handler runs";
+            EXPECT_FALSE(window->isVisible());
+            return true;
+        },
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(sawUnload);
+    EXPECT_TRUE(host.openBoxes().empty()) << "the box closed with its screen";
+    EXPECT_EQ(probe.pressesResumed, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(other.shown());
+}
+
+TEST_F(QtFixture, BeepsRequestedInARowSoundOneAfterTheOther) {
+    std::vector<qint64> rings;
+    QElapsedTimer clock;
+    clock.start();
+    host.setBell([&] { rings.push_back(clock.elapsed()); });
+    probe.beepsOnPress = 4;
+    QTest::mouseClick(w("Press"), Qt::LeftButton);
+    EXPECT_EQ(host.beepsRequested(), 4);
+    EXPECT_EQ(rings.size(), 1u) << "the first at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rings.size() == 4; }, 5000));
+    for (std::size_t i = 1; i < rings.size(); ++i) EXPECT_GT(rings[i], rings[i - 1]) << "separate beeps";
 }

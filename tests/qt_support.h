@@ -23,21 +23,34 @@ namespace test {
 // whatever loop is running: each step is retried until it returns true.
 // On time-out every open box is closed so that the loops unwind.
 inline bool runScript(rt::qt::QtHost& host, std::vector<std::function<bool()>> steps, int timeoutMs = 10000) {
-    std::size_t i = 0;
+    std::size_t next = 0;
     bool timedOut = false;
     QElapsedTimer clock;
     clock.start();
     QTimer poll;
+    // Single-shot and re-armed first: a step that opens a box blocks this
+    // callback in a nested loop, where the poll must go on.
+    poll.setSingleShot(true);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        while (i < steps.size() && steps[i]()) ++i;
-        if (i < steps.size() && clock.elapsed() > timeoutMs) {
+        poll.start(5);
+        while (next < steps.size()) {
+            const std::size_t k = next;
+            next = k + 1;  // taken, so that nested polls go on with the next step
+            const bool done = steps[k]();
+            if (!done) {
+                if (next == k + 1) next = k;  // nothing ran after it: retry later
+                break;
+            }
+        }
+        if (next < steps.size() && clock.elapsed() > timeoutMs) {
             timedOut = true;
-            i = steps.size();
+            next = steps.size();
             for (QMessageBox* b : host.openBoxes()) b->done(QMessageBox::Ok);
         }
     });
     poll.start(5);
-    const bool finished = QTest::qWaitFor([&] { return i == steps.size(); }, timeoutMs + 5000);
+    const bool finished = QTest::qWaitFor([&] { return next == steps.size(); }, timeoutMs + 5000);
+    poll.stop();
     return finished && !timedOut;
 }
 

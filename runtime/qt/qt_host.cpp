@@ -520,7 +520,11 @@ void QtHost::beep() {
 void QtHost::playNextBeep() {
     if (beepsQueued_ == 0) return;
     --beepsQueued_;
-    playBell();
+    if (bell_) {
+        bell_();
+    } else {
+        playBell();
+    }
     // Beeps asked for one after the other are heard one after the other.
     beepTimer_->start(180);
 }

@@ -31,6 +31,8 @@ public:
     // Called when the last screen has gone; by default ends the event loop
     // with exit code 0.
     void setQuitHandler(std::function<void()> onQuit) { onQuit_ = std::move(onQuit); }
+    // What rings for a beep; by default the desktop's bell.
+    void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
 
     // Views, for tests and tools.
     FormWindow* window(const Form& form) const;
@@ -86,6 +88,7 @@ private:
     int beepsQueued_ = 0;
     QTimer* beepTimer_ = nullptr;
     std::function<void()> onQuit_;
+    std::function<void()> bell_;
 };
 
 // Resolves a colour of the forms layer against the application's palette.
