@@ -293,3 +293,12 @@ TEST(RandomNumbers, SameSequenceEveryRunAndInRange) {
     for (int i = 0; i < 100000; ++i) sum += c.next();
     EXPECT_NEAR(sum / 100000, 0.5, 0.01) << "uniform";
 }
+
+TEST(Focus, TheScreenShownBeforeBecomesActiveAgainWhateverTheTranscriptHolds) {
+    Fixture f;
+    f.host.run([&] { f.plain.Show(); });
+    f.host.clearTranscript();
+    f.host.run([&] { f.plain.Unload(); });
+    EXPECT_EQ(f.host.active(), &f.ticker);
+    EXPECT_EQ(f.host.focus(), f.ticker.peek("Cover"));
+}

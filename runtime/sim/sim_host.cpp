@@ -272,6 +272,8 @@ void SimHost::createView(Form& form) { log("load " + form.name()); }
 
 void SimHost::showView(Form& form) {
     log("show " + form.name());
+    shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), &form), shownOrder_.end());
+    shownOrder_.push_back(&form);
     active_ = &form;
     focus_[&form] = form.firstFocus();
 }
@@ -279,15 +281,9 @@ void SimHost::showView(Form& form) {
 void SimHost::destroyView(Form& form) {
     log("unload " + form.name());
     focus_.erase(&form);
-    if (active_ == &form) {
-        active_ = nullptr;
-        // The most recently shown screen still loaded becomes active.
-        for (auto it = transcript_.rbegin(); it != transcript_.rend() && !active_; ++it) {
-            if (it->what.rfind("show ", 0) != 0) continue;
-            Form* f = form.runtime().find(it->what.substr(5));
-            if (f && f != &form && f->shown()) active_ = f;
-        }
-    }
+    shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), &form), shownOrder_.end());
+    // The most recently shown screen still there becomes active.
+    if (active_ == &form) active_ = shownOrder_.empty() ? nullptr : shownOrder_.back();
 }
 
 void SimHost::controlChanged(Control& control, Prop prop) {

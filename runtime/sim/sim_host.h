@@ -115,6 +115,7 @@ private:
     std::vector<Entry> transcript_;
     std::map<const Form*, Control*> focus_;
     Form* active_ = nullptr;
+    std::vector<Form*> shownOrder_;  // screens shown and still loaded, last shown last
     int beeps_ = 0;
     bool quit_ = false;
 };
