@@ -60,8 +60,17 @@ std::vector<Control*> Form::tabOrder() const {
 }
 
 Control* Form::firstFocus() const {
-    for (Control* c : tabOrder())
-        if (c->canFocus()) return c;
+    for (Control* c : tabOrder()) {
+        if (!c->canFocus()) continue;
+        // A group of option buttons is entered at its selected button.
+        if (c->kind() == Kind::OptionButton && !c->Selected()) {
+            for (const auto& other : controls_)
+                if (other->kind() == Kind::OptionButton && other->container() == c->container() &&
+                    other->Selected() && other->canFocus())
+                    return other.get();
+        }
+        return c;
+    }
     return nullptr;
 }
 

@@ -9,6 +9,9 @@ class Form5 : public app::Screen {
 public:
     explicit Form5(app::Program& program);
     static const rt::FormDesign& Design();
+
+private:
+    void Command1_Click();
 };
 
 }  // namespace screens

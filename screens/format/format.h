@@ -9,6 +9,12 @@ class format : public app::Screen {
 public:
     explicit format(app::Program& program);
     static const rt::FormDesign& Design();
+
+private:
+    void Form_Load();
+    void Timer1_Timer();
+    void Command1_Click();
+    void Command2_Click();
 };
 
 }  // namespace screens
