@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
     }
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zornex"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zornex 2.8e (GOLD EDITION)"));
     QApplication::setApplicationVersion(QStringLiteral("2.08.0005"));
 
     rt::qt::QtHost host;

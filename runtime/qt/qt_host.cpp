@@ -89,6 +89,15 @@ void setRole(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     w->setPalette(pal);
 }
 
+// A text colour for the enabled states only: disabled controls keep the
+// palette's grey.
+void setTextRole(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Active, role, colour);
+    pal.setColor(QPalette::Inactive, role, colour);
+    w->setPalette(pal);
+}
+
 }  // namespace
 
 QtHost::QtHost() {
@@ -415,9 +424,9 @@ void QtHost::controlChanged(Control& c, Prop prop) {
     case Prop::Enabled: w->setEnabled(c.Enabled()); break;
     case Prop::ForeColor: {
         const QColor fg = toQColor(c.ForeColor());
-        setRole(w, QPalette::WindowText, fg);
-        setRole(w, QPalette::ButtonText, fg);
-        setRole(w, QPalette::Text, fg);
+        setTextRole(w, QPalette::WindowText, fg);
+        setTextRole(w, QPalette::ButtonText, fg);
+        setTextRole(w, QPalette::Text, fg);
         break;
     }
     case Prop::Selected:

@@ -1,0 +1,217 @@
+// The program in a real window under a window manager, driven by a real
+// pointer: the extra options, each reached from the options screen along
+// the real road from the splash.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/x11_session.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kTwipsPerPixel = 15;
+
+// A place in twips, as in the design tables.
+struct Rect {
+    int left, top, width, height;
+};
+
+// A point of a control, in the window's client pixels.
+void clickIn(unsigned long window, Rect r) {
+    e2e::moveTo(window, (r.left + r.width / 2) / kTwipsPerPixel, (r.top + r.height / 2) / kTwipsPerPixel);
+    e2e::click();
+}
+
+// Main screen and options screen share their caption; the size tells them apart.
+const std::string kMainCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
+constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
+
+std::vector<unsigned long> visibleSized(const std::string& name, int width, int height) {
+    std::vector<unsigned long> out;
+    for (unsigned long w : e2e::visibleWindows(name)) {
+        const e2e::Geometry g = e2e::geometry(w);
+        if (g.width == width && g.height == height) out.push_back(w);
+    }
+    return out;
+}
+
+std::optional<unsigned long> findSized(const std::string& name, int width, int height,
+                                       std::chrono::milliseconds timeout) {
+    std::vector<unsigned long> found;
+    e2e::waitFor(
+        [&] {
+            found = visibleSized(name, width, height);
+            return !found.empty();
+        },
+        timeout);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::optional<unsigned long> findOptions(std::chrono::milliseconds timeout) {
+    return findSized(kMainCaption, kOptionsW, kOptionsH, timeout);
+}
+
+bool optionsGone(std::chrono::milliseconds timeout) {
+    return e2e::waitFor([] { return visibleSized(kMainCaption, kOptionsW, kOptionsH).empty(); }, timeout);
+}
+
+void expectCentred(unsigned long w, int width, int height) {
+    const e2e::Geometry g = e2e::geometry(w);
+    EXPECT_EQ(g.width, width);
+    EXPECT_EQ(g.height, height);
+    EXPECT_EQ(g.x, (kScreenW - width) / 2);
+    EXPECT_EQ(g.y, (kScreenH - height) / 2);
+}
+
+// Splash "Начать", then the right-hand "OK" of the welcome box, then
+// "FORMAT C:" on the right of the main screen. The pointer never passes over
+// the main screen's EXIT on the left.
+std::optional<unsigned long> roadToOptions() {
+    const auto splash = e2e::findWindow("Form4", 15s);
+    if (!splash) return std::nullopt;
+    clickIn(*splash, {5520, 4560, 1215, 375});
+    const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", 10s);
+    if (!welcome) return std::nullopt;
+    clickIn(*welcome, {2520, 1440, 1455, 495});
+    const auto main = findSized(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, 10s);
+    if (!main) return std::nullopt;
+    clickIn(*main, {4200, 5520, 1935, 615});
+    return findOptions(10s);
+}
+
+// The extra options lie in Frame2 (2760, 120) inside Frame1 (120, 120).
+constexpr int kExtrasLeft = 120 + 2760, kExtrasTop = 120 + 120;
+
+// Selects an extra option and clicks "Запустить".
+void launch(unsigned long options, Rect option) {
+    clickIn(options, {kExtrasLeft + option.left, kExtrasTop + option.top, option.width, option.height});
+    clickIn(options, {kExtrasLeft + 600, kExtrasTop + 1800, 1575, 375});
+}
+
+struct Tool {
+    const char* screen;
+    const char* caption;  // a regular expression, anchored
+    Rect option;          // inside Frame2
+    int width, height;    // client area in twips
+    Rect leave;           // the button that leads back
+};
+
+const Tool kBackup{"save", "СОХРАНЕНИЕ СИСТЕМНЫХ ФАЙЛОВ", {240, 240, 2415, 435}, 6495, 3840, {240, 3120, 1575, 495}};
+const Tool kDiskCheck{"scand", "System error #127", {240, 610, 2415, 375}, 4680, 5160, {3240, 4680, 1335, 375}};
+const Tool kCompression{"drvspase", "Zornex \\[сжатие дисков\\]", {240, 960, 2295, 375}, 5415, 3990,
+                        {120, 3480, 1335, 375}};
+const Tool kCalculator{"calc", "Form5", {240, 1320, 2175, 375}, 4440, 4200, {2880, 3720, 1455, 375}};
+
+std::optional<unsigned long> open(unsigned long options, const Tool& tool) {
+    launch(options, tool.option);
+    return findSized(tool.caption, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel, 10s);
+}
+
+const std::string kFatalTitle = "System error #243\\.";
+
+}  // namespace
+
+TEST(ExtrasRealWindow, EveryExtraOptionOpensItsToolAndTheToolLeadsBackToTheOptions) {
+    e2e::Program zornex(ZORNEX_EXE);
+    auto options = roadToOptions();
+    ASSERT_TRUE(options) << "the options screen did not come";
+    EXPECT_TRUE(e2e::visibleWindows("Form4").empty());
+    for (const Tool& tool : {kDiskCheck, kCalculator, kCompression, kBackup}) {
+        SCOPED_TRACE(tool.screen);
+        const auto window = open(*options, tool);
+        ASSERT_TRUE(window) << "no window " << tool.caption;
+        expectCentred(*window, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel);
+        EXPECT_NE(e2e::property(*window, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
+        EXPECT_TRUE(optionsGone(5s)) << "the options screen is still there";
+
+        clickIn(*window, tool.leave);
+        options = findOptions(10s);
+        ASSERT_TRUE(options) << "the options screen did not come back";
+        EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(tool.caption).empty(); }, 5s))
+            << "the tool is still there";
+        EXPECT_TRUE(zornex.running());
+    }
+}
+
+TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOptions) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto options = roadToOptions();
+    ASSERT_TRUE(options);
+    const auto compression = open(*options, kCompression);
+    ASSERT_TRUE(compression);
+    clickIn(*compression, {3960, 3480, 1335, 375});  // "Запустить"
+
+    // 37 ticks of 340 ms bring the first box, and every tick after one more.
+    const auto box = e2e::findWindow(kFatalTitle, 30s);
+    ASSERT_TRUE(box) << "no fatal box";
+    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kFatalTitle).size() >= 2; }, 10s))
+        << "no second box stacked over the first";
+    EXPECT_FALSE(e2e::visibleWindows(kCompression.caption).empty()) << "the screen waits behind its boxes";
+
+    // OK, in the one box in front: the boxes lie on the same spot.
+    const e2e::Geometry g = e2e::geometry(*box);
+    e2e::moveTo(*box, g.width / 2, g.height - 24);
+    e2e::click();
+    ASSERT_TRUE(findOptions(10s)) << "the options screen did not come back";
+    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kFatalTitle).empty(); }, 5s))
+        << "boxes are left open";
+    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kCompression.caption).empty(); }, 5s));
+    // The run is over: no more boxes come.
+    EXPECT_FALSE(e2e::waitFor([&] { return !e2e::visibleWindows(kFatalTitle).empty(); }, 1500ms));
+    EXPECT_TRUE(zornex.running());
+}
+
+TEST(ExtrasRealWindow, CancelOnTheBackupWaitEndsTheProgramOnceTheBarIsFull) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto options = roadToOptions();
+    ASSERT_TRUE(options);
+    const auto backup = open(*options, kBackup);
+    ASSERT_TRUE(backup);
+
+    const auto started = std::chrono::steady_clock::now();
+    clickIn(*backup, {4800, 3120, 1575, 495});  // "Запустить"
+    const auto wait = findSized("Подождите\\.\\.\\.\\.", 4680 / kTwipsPerPixel, 2580 / kTwipsPerPixel, 10s);
+    ASSERT_TRUE(wait) << "no wait screen";
+    expectCentred(*wait, 312, 172);
+    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kBackup.caption).empty(); }, 5s));
+
+    // "Отменить" is disabled while the bar fills (230 ticks of 200 ms).
+    const Rect cancel{120, 2160, 1695, 375};
+    clickIn(*wait, cancel);
+    EXPECT_FALSE(zornex.waitExit(1s)) << "a click on the disabled button ended the program";
+
+    std::optional<int> code;
+    const bool ended = e2e::waitFor(
+        [&] {
+            clickIn(*wait, cancel);
+            code = zornex.waitExit(500ms);
+            return code.has_value();
+        },
+        120s);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(*code, 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 46s) << "ended before the bar was full";
+    EXPECT_TRUE(e2e::visibleWindows("Подождите\\.\\.\\.\\.").empty());
+}
+
+// The window manager shows each screen's caption and each box's title as
+// they are, with nothing appended.
+TEST(ExtrasRealWindow, TitleBarsShowTheCaptionsAlone) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto options = roadToOptions();
+    ASSERT_TRUE(options);
+    const auto check = open(*options, kDiskCheck);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(e2e::property(*check, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"System error #127\"");
+    clickIn(*check, kDiskCheck.leave);
+    const auto back = findOptions(10s);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(e2e::property(*back, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"ZORNEX 2.8e (GOLD EDITION)\"");
+}
