@@ -71,6 +71,7 @@ public:
             for (int i = 0; i < beepsOnPress; ++i) Beep();
             if (boxOnPress) MsgBox("pressed", 64, "Press");
             ++pressesResumed;
+            if (onPressResumed) onPressResumed();
         });
         on("Logo", Event::Click, [this] { ++logoClicks; });
         on("Timer1", Event::Timer, [this] {
@@ -78,6 +79,7 @@ public:
             if (unloadOnTick) {
                 leaveTo->Show();
                 Unload();
+                if (afterUnload) afterUnload();
                 return;
             }
             if (!boxes) return;
@@ -92,6 +94,7 @@ public:
     Form* leaveTo = nullptr;
     bool boxes = false, boxOnPress = false, unloadOnTick = false;
     int beepsOnPress = 0, pressesResumed = 0;
+    std::function<void()> onPressResumed, afterUnload;
     int screenMoves = 0, presses = 0, logoClicks = 0, ticks = 0, resumed = 0;
 };
 
@@ -324,7 +327,12 @@ TEST_F(QtFixture, AScreenUnloadedWhileItsClickHandlerWaitsInABoxIsSafelyDestroye
     QPointer<QWidget> window = win();
     QPointer<QWidget> button = w("Press");
     probe.boxOnPress = true;
-    bool sawUnload = false;
+    bool hiddenAtUnload = false, aliveAtUnload = false, aliveOnResume = false;
+    probe.afterUnload = [&] {
+        hiddenAtUnload = window && !window->isVisible();
+        aliveAtUnload = !button.isNull();
+    };
+    probe.onPressResumed = [&] { aliveOnResume = !button.isNull(); };
     const bool ok = test::runScript(host, {
         [&] {
             QTest::mouseClick(button, Qt::LeftButton);
@@ -337,20 +345,16 @@ TEST_F(QtFixture, AScreenUnloadedWhileItsClickHandlerWaitsInABoxIsSafelyDestroye
             probe.ctl("Timer1").setEnabled(true);
             return true;
         },
-        [&] {
-            if (probe.loaded()) return false;
-            sawUnload = true;
-            EXPECT_TRUE(button) << "not destroyed while its handler runs";
-            EXPECT_FALSE(window->isVisible());
-            return true;
-        },
+        [&] { return probe.pressesResumed == 1; },
     });
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(sawUnload);
+    EXPECT_TRUE(hiddenAtUnload) << "hidden at once";
+    EXPECT_TRUE(aliveAtUnload);
+    EXPECT_TRUE(aliveOnResume) << "not destroyed while its click handler runs";
+    EXPECT_FALSE(probe.loaded());
     EXPECT_TRUE(host.openBoxes().empty()) << "the box closed with its screen";
-    EXPECT_EQ(probe.pressesResumed, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window);
+    EXPECT_FALSE(window) << "gone once no handler runs";
     EXPECT_TRUE(other.shown());
 }
 
