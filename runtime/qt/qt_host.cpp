@@ -510,9 +510,13 @@ void QtHost::runMessageBox(MessageBox& box) {
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
     boxes_.emplace_back(&box, mb.data());
+    QPointer<FormWindow> back = owner;
     if (!box.dismissed) mb->exec();
     boxes_.erase(std::find_if(boxes_.begin(), boxes_.end(), [&](const auto& e) { return e.first == &box; }));
     delete mb.data();
+    // Some window managers give the keyboard back to no one once the box
+    // is gone, and the screen's focused button must stay pressable.
+    if (back && back->isVisible() && QApplication::activeModalWidget() == nullptr) back->activateWindow();
 }
 
 void QtHost::closeMessageBox(MessageBox& box) {

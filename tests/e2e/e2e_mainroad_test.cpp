@@ -1,0 +1,195 @@
+// The program in a real window under a window manager, driven by a real
+// pointer and keyboard: the main road from the splash to the end of the
+// process, and the EXIT button that a real click cannot hit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/x11_session.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// A place in twips, as in the design tables.
+struct Rect {
+    int left, top, width, height;
+};
+
+int px(int twips) { return twips / kTwipsPerPixel; }
+
+void moveInto(unsigned long window, Rect r) {
+    e2e::moveTo(window, px(r.left + r.width / 2), px(r.top + r.height / 2));
+}
+
+void clickIn(unsigned long window, Rect r) {
+    moveInto(window, r);
+    e2e::click();
+}
+
+// The welcome box, the main screen and the options share their caption up to
+// case (the window search ignores case); the size tells them apart.
+const std::string kCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
+constexpr int kWelcomeW = 4290 / kTwipsPerPixel, kWelcomeH = 2160 / kTwipsPerPixel;
+constexpr int kMainW = 6375 / kTwipsPerPixel, kMainH = 6300 / kTwipsPerPixel;
+constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
+
+std::vector<unsigned long> visibleSized(const std::string& name, int width, int height) {
+    std::vector<unsigned long> out;
+    for (unsigned long w : e2e::visibleWindows(name)) {
+        const e2e::Geometry g = e2e::geometry(w);
+        if (g.width == width && g.height == height) out.push_back(w);
+    }
+    return out;
+}
+
+std::optional<unsigned long> findSized(const std::string& name, int width, int height,
+                                       std::chrono::milliseconds timeout) {
+    std::vector<unsigned long> found;
+    e2e::waitFor(
+        [&] {
+            found = visibleSized(name, width, height);
+            return !found.empty();
+        },
+        timeout);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+bool goneSized(const std::string& name, int width, int height, std::chrono::milliseconds timeout) {
+    return e2e::waitFor([&] { return visibleSized(name, width, height).empty(); }, timeout);
+}
+
+bool gone(const std::string& name, std::chrono::milliseconds timeout) {
+    return e2e::waitFor([&] { return e2e::visibleWindows(name).empty(); }, timeout);
+}
+
+unsigned long activeWindow() {
+    const std::string out = e2e::sh("xdotool getactivewindow").out;
+    return out.empty() ? 0 : std::stoul(out);
+}
+
+bool becomesActive(unsigned long window, std::chrono::milliseconds timeout) {
+    return e2e::waitFor([&] { return activeWindow() == window; }, timeout);
+}
+
+// The keyboard goes to the active window: once a box has closed, the screen
+// behind it must have it back without the user clicking anywhere.
+bool activate(unsigned long window) { return becomesActive(window, 5s); }
+
+// Splash "Начать", then the right-hand "OK" of the welcome box. The pointer
+// never passes over the main screen's EXIT on the left.
+std::optional<unsigned long> roadToMainScreen() {
+    const auto splash = e2e::findWindow("Form4", 15s);
+    if (!splash) return std::nullopt;
+    clickIn(*splash, {5520, 4560, 1215, 375});
+    const auto welcome = findSized(kCaption, kWelcomeW, kWelcomeH, 10s);
+    if (!welcome) return std::nullopt;
+    clickIn(*welcome, {2520, 1440, 1455, 495});
+    return findSized(kCaption, kMainW, kMainH, 10s);
+}
+
+const Rect kExit{240, 5520, 1935, 615};
+
+}  // namespace
+
+TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfTheProcess) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto mainScreen = roadToMainScreen();
+    ASSERT_TRUE(mainScreen) << "no main screen";
+    ASSERT_TRUE(goneSized(kCaption, kWelcomeW, kWelcomeH, 5s)) << "the welcome box is still there";
+
+    // EXIT holds the focus: three warnings from the keyboard, then the options.
+    for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(activate(*mainScreen)) << "the main screen does not take the keyboard";
+        e2e::key("space");
+        const auto box = e2e::findWindow(title, 10s);
+        ASSERT_TRUE(box) << "no warning box";
+        ASSERT_TRUE(becomesActive(*box, 5s));
+        e2e::key("Return");
+        ASSERT_TRUE(gone(title, 5s)) << "the box stayed";
+        EXPECT_FALSE(visibleSized(kCaption, kMainW, kMainH).empty()) << "the main screen went with the box";
+    }
+    ASSERT_TRUE(activate(*mainScreen));
+    e2e::key("space");
+    const auto options = findSized(kCaption, kOptionsW, kOptionsH, 10s);
+    ASSERT_TRUE(options) << "the fourth press did not lead to the options";
+    EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
+    EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "a fourth warning";
+
+    clickIn(*options, {4200, 4080, 1575, 495});  // "Форматировать"
+    const auto run = e2e::findWindow("Форматирование HDD ", 10s);
+    ASSERT_TRUE(run) << "no formatting run";
+    EXPECT_TRUE(goneSized(kCaption, kOptionsW, kOptionsH, 5s));
+    const e2e::Geometry runArea = e2e::geometry(*run);
+    EXPECT_EQ(runArea.width, 7050 / kTwipsPerPixel);
+    EXPECT_EQ(runArea.height, 3720 / kTwipsPerPixel);
+
+    // "Вот и все! =)" is hidden and disabled until the bar is full, 100 ticks
+    // of 300 ms on: a click at its place leads on only then.
+    const Rect finish{5520, 3240, 1335, 375};
+    clickIn(*run, finish);
+    EXPECT_FALSE(e2e::findWindow("Отдельное спасибо:", 1s)) << "the finish button worked before the run was over";
+    std::optional<unsigned long> credits;
+    e2e::waitFor(
+        [&] {
+            clickIn(*run, finish);
+            credits = e2e::findWindow("Отдельное спасибо:", 1s);
+            return credits.has_value();
+        },
+        90s);
+    ASSERT_TRUE(credits) << "no credits";
+    EXPECT_TRUE(gone("Форматирование HDD ", 5s));
+    EXPECT_EQ(e2e::geometry(*credits).width, 3675 / kTwipsPerPixel);
+    EXPECT_EQ(e2e::geometry(*credits).height, 4560 / kTwipsPerPixel);
+
+    // "Ok" asks to watch the roll to the end until the last name is in place,
+    // and leads on once it is, at the click or when the request is closed.
+    std::optional<unsigned long> farewell;
+    int requests = 0;
+    e2e::waitFor(
+        [&] {
+            clickIn(*credits, {1080, 4080, 1455, 375});
+            if (const auto request = e2e::findWindow("Просьба:", 300ms)) {
+                ++requests;
+                EXPECT_TRUE(becomesActive(*request, 5s));
+                e2e::key("Return");
+                EXPECT_TRUE(gone("Просьба:", 5s));
+            }
+            farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", 1s);
+            if (farewell) return true;
+            EXPECT_FALSE(e2e::visibleWindows("Отдельное спасибо:").empty()) << "the credits went";
+            return false;
+        },
+        60s);
+    RecordProperty("requests", requests);
+    ASSERT_TRUE(farewell) << "Ok did not lead on";
+    EXPECT_TRUE(gone("Отдельное спасибо:", 5s));
+    clickIn(*farewell, {1320, 2520, 2055, 495});  // "ОК"
+
+    const auto code = zornex.waitExit(10s);
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+}
+
+TEST(MainRoadRealWindow, APointerMovedOntoExitAndClickedAtOnceHitsFormat) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto mainScreen = roadToMainScreen();
+    ASSERT_TRUE(mainScreen) << "no main screen";
+    ASSERT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty());
+
+    clickIn(*mainScreen, kExit);
+
+    const auto options = findSized(kCaption, kOptionsW, kOptionsH, 10s);
+    ASSERT_TRUE(options) << "the click did not reach FORMAT C:";
+    EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s));
+    EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "the click hit EXIT";
+    EXPECT_TRUE(zornex.running());
+}

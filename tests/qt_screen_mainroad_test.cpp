@@ -1,0 +1,389 @@
+// The main road in Qt windows (offscreen), with real Qt mouse events and real
+// timers: the dodging EXIT, the link that lights up, the vanishing "Выход",
+// the option groups one inside the other, and the credits roll.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+#include <QRadioButton>
+
+#include "tests/qt_support.h"
+
+using test::QtApp;
+
+namespace {
+
+QString qs(const char* s) { return QString::fromUtf8(s); }
+
+// A screen open as if the road had led there.
+void open(QtApp& app, const char* screen) {
+    app[screen].Show();
+    app["Form4"].Unload();
+    ASSERT_TRUE(app[screen].shown());
+    ASSERT_EQ(app.program.runtime().loadedCount(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window(screen)));
+}
+
+// The splash's "Начать" and the welcome box's "OK", clicked.
+void toMainScreen(QtApp& app) {
+    QTest::mouseClick(app.widget("Form4", "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(app["Form1"].shown());
+    QTest::mouseClick(app.widget("Form1", "Command1"), Qt::LeftButton);
+    ASSERT_TRUE(app["Form2"].shown());
+    ASSERT_EQ(app.program.module1.Counter, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window("Form2")));
+}
+
+// A click that must not open a message box. A box would hold the test in its
+// loop, so the click runs as a script step and a box fails the script.
+bool clickWithoutBox(QtApp& app, QWidget* window, QPoint at) {
+    return test::runScript(app.host,
+                           {
+                               [&] {
+                                   QTest::mouseClick(window, Qt::LeftButton, {}, at);
+                                   return true;
+                               },
+                               [&] { return app.host.openBoxes().empty(); },
+                           },
+                           3000);
+}
+
+// A point in a widget, in its window's coordinates.
+QPoint inWindow(QWidget* w, QPoint local) { return w->mapTo(w->window(), local); }
+QPoint bottomRightInside(QWidget* w) { return inWindow(w, QPoint(w->width() - 4, w->height() - 4)); }
+
+}  // namespace
+
+// ---- main screen ------------------------------------------------------------
+
+TEST(QtMainScreen, ExitTradesPlacesUnderThePointerAndAClickAtItsPlaceHitsFormat) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(toMainScreen(app));
+    rt::Form& f = app["Form2"];
+    QWidget* win = app.window("Form2");
+    QWidget* exitButton = app.widget("Form2", "Command1");
+    QWidget* formatButton = app.widget("Form2", "Command2");
+    ASSERT_EQ(exitButton->geometry(), QRect(16, 368, 129, 41));
+    ASSERT_EQ(formatButton->geometry(), QRect(280, 368, 129, 41));
+    const QPoint left = test::centreInWindow(exitButton);
+    const QPoint right = test::centreInWindow(formatButton);
+
+    struct Step {
+        const char* what;
+        QPoint to;
+        float exitLeft, formatLeft;
+        int exitX, formatX;
+    };
+    const Step steps[] = {
+        {"onto EXIT on the left", left, 4200, 240, 280, 16},
+        {"on over FORMAT C: where EXIT was", left + QPoint(3, 1), 4200, 240, 280, 16},
+        {"onto EXIT on the right", right, 240, 4200, 16, 280},
+        {"onto EXIT on the left again", left + QPoint(-2, 0), 4200, 240, 280, 16},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        QTest::mouseMove(win, s.to);
+        EXPECT_EQ(f.peek("Command1")->Left(), s.exitLeft);
+        EXPECT_EQ(f.peek("Command2")->Left(), s.formatLeft);
+        EXPECT_EQ(exitButton->x(), s.exitX);
+        EXPECT_EQ(formatButton->x(), s.formatX);
+        EXPECT_EQ(win->childAt(s.to), formatButton) << "the pointer never rests on EXIT";
+    }
+
+    // The click aimed at EXIT's place: FORMAT C: takes it, no warning comes.
+    EXPECT_TRUE(clickWithoutBox(app, win, left + QPoint(-2, 0)));
+    EXPECT_EQ(app.program.module1.Counter, 1);
+    EXPECT_FALSE(app["Form2"].loaded());
+    ASSERT_TRUE(app["Form3"].shown());
+    EXPECT_EQ(app.window("Form3")->size(), QSize(392, 312));
+}
+
+TEST(QtMainScreen, LinkIsBlueUnderThePointerAndDarkAgainOverTheRestOfItsFrame) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(open(app, "Form2"));
+    rt::Form& f = app["Form2"];
+    QWidget* win = app.window("Form2");
+    auto* link = qobject_cast<QLabel*>(app.widget("Form2", "Label4"));
+    ASSERT_TRUE(link);
+    QWidget* frame = app.widget("Form2", "Frame4");
+    const QColor blue(0, 0, 255);
+    const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
+    ASSERT_NE(buttonText, blue);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), buttonText) << "at design";
+
+    struct Step {
+        const char* what;
+        QPoint to;
+        bool blue;
+    };
+    const Step steps[] = {
+        {"the frame before the link was ever lit", bottomRightInside(frame), false},
+        {"the link", test::centreInWindow(link), true},
+        {"elsewhere on the link", inWindow(link, QPoint(3, 3)), true},
+        {"the frame's caption", inWindow(frame, QPoint(20, 4)), false},
+        {"the link again", test::centreInWindow(link) + QPoint(5, 0), true},
+        // Straight from the link to another frame: no move over Frame4 is
+        // reported, so the link stays lit.
+        {"another frame's label", test::centreInWindow(app.widget("Form2", "Label1")), true},
+        {"the frame once more", bottomRightInside(frame) - QPoint(1, 0), false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        QTest::mouseMove(win, s.to);
+        EXPECT_EQ(f.peek("Label4")->ForeColor(), s.blue ? rt::Color::Rgb(0, 0, 255) : rt::Color::ButtonText());
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), s.blue ? blue : buttonText);
+    }
+}
+
+// ---- format options -------------------------------------------------------------
+
+TEST(QtOptions, ExitVanishesUnderThePointerAndTheLabelBehindItKeepsItAway) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
+    rt::Form& f = app["Form3"];
+    QWidget* win = app.window("Form3");
+    QWidget* exitButton = app.widget("Form3", "Command3");
+    QWidget* under = app.widget("Form3", "Label1");
+    ASSERT_EQ(exitButton->geometry(), QRect(8, 272, 105, 33));
+    ASSERT_EQ(under->geometry(), exitButton->geometry());
+    const QPoint spot = test::centreInWindow(exitButton);
+    const QPoint gap(200, 264);  // between the help frame and the bottom buttons
+    const QPoint margin(2, 2);
+    ASSERT_EQ(win->childAt(gap), nullptr);
+    ASSERT_EQ(win->childAt(margin), nullptr);
+    const std::string designHelp = f.peek("Lbl")->Caption();
+
+    struct Step {
+        const char* what;
+        QPoint to;
+        bool visible;
+        const char* help;  // nullptr: the help text stays as it was
+    };
+    const Step steps[] = {
+        {"the bare screen first", margin + QPoint(1, 1), true, nullptr},
+        {"onto Выход", spot, false, nullptr},
+        {"the same spot, now the label", spot + QPoint(2, 1), false, nullptr},
+        {"elsewhere on the label", inWindow(under, QPoint(3, 3)), false, nullptr},
+        {"the help frame", bottomRightInside(app.widget("Form3", "Frame3")), false, nullptr},
+        {"Форматировать", test::centreInWindow(app.widget("Form3", "Command2")), false, nullptr},
+        {"an option", test::centreInWindow(app.widget("Form3", "Option1")), false, "Очистить оглавление диска."},
+        {"the bare screen in the gap", gap, true, "Очистить оглавление диска."},
+        {"onto Выход again", spot + QPoint(-3, 0), false, "Очистить оглавление диска."},
+        {"the bare margin", margin, true, "Очистить оглавление диска."},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        QTest::mouseMove(win, s.to);
+        EXPECT_EQ(f.peek("Command3")->Visible(), s.visible);
+        EXPECT_EQ(exitButton->isVisible(), s.visible);
+        EXPECT_EQ(f.peek("Lbl")->Caption(), s.help ? std::string(s.help) : designHelp);
+        if (!s.visible && under->geometry().contains(s.to)) {
+            EXPECT_EQ(win->childAt(s.to), under);
+        }
+    }
+    EXPECT_TRUE(f.shown());
+}
+
+TEST(QtOptions, RealClicksSelectWithinEachGroupOfTheNestedFramesAndLaunchTheSelectedTool) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
+    rt::Form& f = app["Form3"];
+    QWidget* win = app.window("Form3");
+    ASSERT_EQ(app.widget("Form3", "Frame2")->parentWidget(), app.widget("Form3", "Frame1"));
+
+    // One group per direct container: Option1..5 in Frame1, check1..4 in Frame2.
+    const std::vector<const char*> formats{"Option1", "Option2", "Option3", "Option4", "Option5"};
+    const std::vector<const char*> extras{"check1", "check2", "check3", "check4"};
+    auto expectGroup = [&](const std::vector<const char*>& group, const char* chosen) {
+        for (const char* n : group) {
+            const bool want = chosen && std::string(n) == chosen;
+            EXPECT_EQ(f.peek(n)->Selected(), want) << n;
+            auto* b = qobject_cast<QRadioButton*>(app.widget("Form3", n));
+            ASSERT_TRUE(b) << n;
+            EXPECT_EQ(b->isChecked(), want) << n;
+        }
+    };
+    auto expectSelected = [&](const char* format, const char* extra) {
+        expectGroup(formats, format);
+        expectGroup(extras, extra);
+    };
+    expectSelected("Option2", nullptr);
+
+    struct Step {
+        const char* click;
+        const char* format;
+        const char* extra;
+    };
+    const Step steps[] = {
+        {"check3", "Option2", "check3"},
+        {"check1", "Option2", "check1"},
+        {"Option5", "Option5", "check1"},
+        {"Option1", "Option1", "check1"},
+        {"check4", "Option1", "check4"},
+        {"check4", "Option1", "check4"},  // the selected one stays selected
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("click on ") + s.click);
+        QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", s.click)));
+        expectSelected(s.format, s.extra);
+    }
+
+    // "Запустить" opens the calculator, the tool of the one selected.
+    EXPECT_TRUE(clickWithoutBox(app, win, test::centreInWindow(app.widget("Form3", "Command1"))));
+    EXPECT_TRUE(app["calc"].shown());
+    EXPECT_FALSE(app["Form3"].loaded());
+    EXPECT_EQ(app.program.runtime().loadedCount(), 1);
+}
+
+// ---- credits roll and farewell ------------------------------------------------
+
+namespace {
+
+// Long enough for 239 ticks of 5 ms on a slow, sanitized build.
+constexpr int kRollTimeoutMs = 30000;
+
+constexpr const char* kLastLine = "Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!";
+
+bool rollAtRest(QtApp& app) {
+    return app.program.module1.Counter == 5 && app["titri"].peek("Label4")->Top() == 2690.0f;
+}
+
+// Each label's place at rest, in twips and in pixels within the frame.
+struct Rest {
+    const char* label;
+    int index;
+    float top;
+    int y;
+    const char* text;
+};
+const Rest kRest[] = {
+    {"Lbl", -1, 300, 20, "ЭТА ПРОГРАММА ПОСВЯЩАЕТСЯ НАШИМ ОТМОРОЖЕНЫМ БРАТЬЯМ ПО РАЗУМУ:"},
+    {"Label2", -1, 1500, 100, "Умбрику"},
+    {"Label3", 0, 1770, 118, "Тарвелу"},
+    {"Label3", 1, 2040, 136, "Сквозину"},
+    {"Label3", 2, 2280, 152, "Пелтуну"},
+    {"Label4", -1, 2690, 179, kLastLine},
+};
+
+void expectAtRest(QtApp& app) {
+    for (const Rest& r : kRest) {
+        SCOPED_TRACE(std::string(r.label) + "(" + std::to_string(r.index) + ")");
+        const rt::Control* c = app["titri"].peek(r.label, r.index);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->Top(), r.top);
+        auto* l = qobject_cast<QLabel*>(app.widget("titri", r.label, r.index));
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->y(), r.y);
+        EXPECT_EQ(l->text(), qs(r.text));
+    }
+}
+
+// Sum of the six labels' places: it only falls while the roll moves.
+float sumOfTops(QtApp& app) {
+    float sum = 0;
+    for (const Rest& r : kRest) sum += app["titri"].peek(r.label, r.index)->Top();
+    return sum;
+}
+
+}  // namespace
+
+TEST(QtCredits, TheRealTimerBringsEveryLabelToRestAndOkThenLeadsOnToTheEnd) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(open(app, "titri"));
+    rt::Form& t = app["titri"];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rollAtRest(app); }, kRollTimeoutMs));
+    expectAtRest(app);
+
+    // The timer goes on: every tick writes the last line again, and nothing moves.
+    for (int i = 0; i < 10; ++i) {
+        t.ctl("Label4").setCaption("");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.peek("Label4")->Caption() == kLastLine; }, 5000)) << i;
+    }
+    EXPECT_EQ(app.program.module1.Counter, 5);
+    expectAtRest(app);
+
+    QWidget* win = app.window("titri");
+    EXPECT_TRUE(clickWithoutBox(app, win, test::centreInWindow(app.widget("titri", "Command1"))));
+    EXPECT_FALSE(t.loaded());
+    ASSERT_TRUE(app["Formlast"].shown());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window("Formlast")));
+    QTest::mouseClick(app.window("Formlast"), Qt::LeftButton, {},
+                      test::centreInWindow(app.widget("Formlast", "Command1")));
+    EXPECT_TRUE(app.ended);
+    EXPECT_EQ(app.program.runtime().loadedCount(), 0);
+}
+
+namespace {
+
+struct RequestCase {
+    const char* name;
+    bool closeAfterLastStage;  // the box stays open until the roll is at stage 5
+};
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
+class QtCreditsRequest : public ::testing::TestWithParam<RequestCase> {};
+
+}  // namespace
+
+TEST_P(QtCreditsRequest, OkBeforeTheLastStageAsksToWatchWhileTheRollGoesOnBehindTheBox) {
+    const RequestCase& param = GetParam();
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(open(app, "titri"));
+    rt::Form& t = app["titri"];
+    QWidget* ok = app.widget("titri", "Command1");
+    float sumAtBox = 0;
+    int counterAtBox = -1, counterAtClose = -1;
+    const bool done = test::runScript(
+        app.host,
+        {
+            [&] {
+                QTest::mouseClick(ok, Qt::LeftButton);
+                return true;
+            },
+            [&] {
+                // Inside the box's loop.
+                const auto boxes = app.host.openBoxes();
+                if (boxes.size() != 1) return false;
+                EXPECT_EQ(boxes[0]->windowTitle(), qs("Просьба:"));
+                EXPECT_EQ(boxes[0]->text(), qs("ДОСМОТРИТЕ ТИТРЫ ДО КОНЦА - это не долго"));
+                EXPECT_EQ(boxes[0]->icon(), QMessageBox::Information);
+                counterAtBox = app.program.module1.Counter;
+                sumAtBox = sumOfTops(app);
+                return true;
+            },
+            [&] { return sumOfTops(app) < sumAtBox; },  // the roll moves behind the box
+            [&] { return !param.closeAfterLastStage || rollAtRest(app); },
+            [&] {
+                counterAtClose = app.program.module1.Counter;
+                return test::clickOkOnTopBox(app.host);
+            },
+            [&] { return app.host.openBoxes().empty(); },
+        },
+        kRollTimeoutMs);
+    ASSERT_TRUE(done);
+    ASSERT_LT(counterAtBox, 5) << "Ok came too late to ask";
+
+    if (param.closeAfterLastStage) {
+        EXPECT_EQ(counterAtClose, 5);
+        EXPECT_FALSE(t.loaded()) << "the stage is read again once the box is gone";
+        EXPECT_TRUE(app["Formlast"].shown());
+        return;
+    }
+    ASSERT_LT(counterAtClose, 5) << "the box closed too late for this case";
+    EXPECT_TRUE(t.shown());
+    EXPECT_FALSE(app["Formlast"].loaded());
+    // The roll goes on to its end, and then Ok leads on without asking.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rollAtRest(app); }, kRollTimeoutMs));
+    expectAtRest(app);
+    EXPECT_TRUE(clickWithoutBox(app, app.window("titri"), test::centreInWindow(ok)));
+    EXPECT_FALSE(t.loaded());
+    EXPECT_TRUE(app["Formlast"].shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dismissal, QtCreditsRequest,
+                         ::testing::Values(RequestCase{"ClosedAtOnce", false}, RequestCase{"LeftOpenToTheEnd", true}),
+                         [](const ::testing::TestParamInfo<RequestCase>& i) { return std::string(i.param.name); });
