@@ -1,15 +1,548 @@
 #include "runtime/qt/look.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QScreen>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace rt::qt {
 
+namespace {
+
+// ---- the bitmap "MS Sans Serif" ---------------------------------------------
+//
+// fonts-wine ships the classic raster face as one TrueType file holding three
+// bitmap strikes (8, 10 and 12 pt). Qt registers only the first strike of such
+// a file, and it emboldens outlines only. So we derive one small font per
+// strike and weight: the strike's ppem set to its em height, which is what a
+// pixel size asks for (this face's internal leading equals its descent, so the
+// em height is the strike's ascent), and a bold twin made the way Windows makes
+// bold raster text: every glyph smeared one pixel to the right and one pixel
+// wider.
+
+const QString kFontDir = QStringLiteral("/usr/share/wine/fonts/");
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+const QString kTahoma = QStringLiteral("Tahoma");
+const QString kFallback = QStringLiteral("DejaVu Sans");
+
+// Big-endian reads that turn into a failed flag instead of reading past the end.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray& d) : d_(d) {}
+    bool ok() const { return ok_; }
+    std::uint32_t u8(qsizetype at) {
+        if (at < 0 || at >= d_.size()) {
+            ok_ = false;
+            return 0;
+        }
+        return std::uint8_t(d_[at]);
+    }
+    std::uint32_t u16(qsizetype at) { return (u8(at) << 8) | u8(at + 1); }
+    std::uint32_t u32(qsizetype at) { return (u16(at) << 16) | u16(at + 2); }
+    int i8(qsizetype at) { return int(std::int8_t(std::uint8_t(u8(at)))); }
+    bool bit(qsizetype from, std::size_t n) { return (u8(from + qsizetype(n / 8)) >> (7 - n % 8)) & 1u; }
+
+private:
+    const QByteArray& d_;
+    bool ok_ = true;
+};
+
+void put8(QByteArray& o, std::uint32_t v) { o.append(char(v & 0xffu)); }
+void put16(QByteArray& o, std::uint32_t v) {
+    put8(o, v >> 8);
+    put8(o, v);
+}
+void put32(QByteArray& o, std::uint32_t v) {
+    put16(o, v >> 16);
+    put16(o, v);
+}
+void set16(QByteArray& o, qsizetype at, std::uint32_t v) {
+    o[at] = char((v >> 8) & 0xffu);
+    o[at + 1] = char(v & 0xffu);
+}
+void set32(QByteArray& o, qsizetype at, std::uint32_t v) {
+    set16(o, at, v >> 16);
+    set16(o, at + 2, v);
+}
+
+using Tables = std::map<QByteArray, QByteArray>;
+
+Tables tablesOf(const QByteArray& font) {
+    Bytes b(font);
+    Tables out;
+    const std::uint32_t n = b.u16(4);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const qsizetype rec = 12 + 16 * qsizetype(i);
+        const qsizetype off = b.u32(rec + 8), len = b.u32(rec + 12);
+        if (!b.ok() || off + len > font.size()) return {};
+        out[font.mid(rec, 4)] = font.mid(off, len);
+    }
+    return out;
+}
+
+struct Glyph {
+    int id = 0;
+    int width = 0, height = 0, bearingX = 0, bearingY = 0, advance = 0;
+    std::vector<bool> ink;  // row after row
+};
+
+struct Strike {
+    QByteArray hori, vert;  // line metrics, 12 bytes each
+    int flags = 1;
+    std::vector<Glyph> glyphs;  // ascending ids
+    int ascent() const { return int(std::int8_t(hori[0])); }
+};
+
+// The monochrome strikes of an EBLC/EBDT pair; empty if any part of them is
+// in a form we do not read.
+std::vector<Strike> readStrikes(const QByteArray& eblc, const QByteArray& ebdt) {
+    Bytes l(eblc), d(ebdt);
+    std::vector<Strike> strikes;
+    const std::uint32_t count = l.u32(4);
+    if (!l.ok() || count > 64) return {};
+    for (std::uint32_t s = 0; s < count; ++s) {
+        const qsizetype st = 8 + 48 * qsizetype(s);
+        Strike k;
+        k.hori = eblc.mid(st + 16, 12);
+        k.vert = eblc.mid(st + 28, 12);
+        if (l.u8(st + 46) != 1) continue;
+        k.flags = int(l.u8(st + 47));
+        const qsizetype array = l.u32(st);
+        const std::uint32_t subtables = l.u32(st + 8);
+        for (std::uint32_t t = 0; t < subtables && l.ok() && d.ok(); ++t) {
+            const qsizetype a = array + 8 * qsizetype(t);
+            const int first = int(l.u16(a)), last = int(l.u16(a + 2));
+            const qsizetype sub = array + l.u32(a + 4);
+            const std::uint32_t indexFormat = l.u16(sub), imageFormat = l.u16(sub + 2);
+            const qsizetype imageData = l.u32(sub + 4);
+            if (last < first || last - first > 65535) return {};
+            for (int g = first; g <= last; ++g) {
+                const qsizetype i = g - first;
+                qsizetype start = 0, end = 0;
+                switch (indexFormat) {
+                case 1:
+                    start = imageData + l.u32(sub + 8 + 4 * i);
+                    end = imageData + l.u32(sub + 8 + 4 * (i + 1));
+                    break;
+                case 3:
+                    start = imageData + l.u16(sub + 8 + 2 * i);
+                    end = imageData + l.u16(sub + 8 + 2 * (i + 1));
+                    break;
+                case 2: {
+                    const qsizetype size = l.u32(sub + 8);
+                    start = imageData + size * i;
+                    end = start + size;
+                    break;
+                }
+                default: return {};
+                }
+                if (end <= start) continue;  // no picture for this glyph
+                Glyph gl;
+                gl.id = g;
+                qsizetype bits = 0;
+                bool byteAligned = false;
+                switch (imageFormat) {
+                case 1:
+                case 2:
+                    gl.height = int(d.u8(start));
+                    gl.width = int(d.u8(start + 1));
+                    gl.bearingX = d.i8(start + 2);
+                    gl.bearingY = d.i8(start + 3);
+                    gl.advance = int(d.u8(start + 4));
+                    bits = start + 5;
+                    byteAligned = imageFormat == 1;
+                    break;
+                case 6:
+                case 7:
+                    gl.height = int(d.u8(start));
+                    gl.width = int(d.u8(start + 1));
+                    gl.bearingX = d.i8(start + 2);
+                    gl.bearingY = d.i8(start + 3);
+                    gl.advance = int(d.u8(start + 4));
+                    bits = start + 8;
+                    byteAligned = imageFormat == 6;
+                    break;
+                case 5:
+                    if (indexFormat != 2) return {};
+                    gl.height = int(l.u8(sub + 12));
+                    gl.width = int(l.u8(sub + 13));
+                    gl.bearingX = l.i8(sub + 14);
+                    gl.bearingY = l.i8(sub + 15);
+                    gl.advance = int(l.u8(sub + 16));
+                    bits = start;
+                    break;
+                default: return {};
+                }
+                const std::size_t stride = byteAligned ? std::size_t((gl.width + 7) / 8 * 8) : std::size_t(gl.width);
+                gl.ink.resize(std::size_t(gl.width * gl.height));
+                for (int y = 0; y < gl.height; ++y)
+                    for (int x = 0; x < gl.width; ++x)
+                        gl.ink[std::size_t(y * gl.width + x)] = d.bit(bits, std::size_t(y) * stride + std::size_t(x));
+                k.glyphs.push_back(std::move(gl));
+            }
+        }
+        if (!l.ok() || !d.ok() || k.glyphs.empty()) return {};
+        std::sort(k.glyphs.begin(), k.glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.id < b.id; });
+        strikes.push_back(std::move(k));
+    }
+    return strikes;
+}
+
+Glyph emboldened(const Glyph& g) {
+    Glyph b = g;
+    b.width = g.width + 1;
+    b.advance = g.advance + 1;
+    b.ink.assign(std::size_t(b.width * b.height), false);
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const bool here = x < g.width && g.ink[std::size_t(y * g.width + x)];
+            const bool left = x > 0 && g.ink[std::size_t(y * g.width + x - 1)];
+            b.ink[std::size_t(y * b.width + x)] = here || left;
+        }
+    return b;
+}
+
+// One strike as an EBLC/EBDT pair: a single index subtable of format 1 over
+// image format 2 (small metrics, bit-aligned rows).
+std::pair<QByteArray, QByteArray> writeStrike(const Strike& k, const std::vector<Glyph>& glyphs, int ppem, bool bold) {
+    QByteArray dt;
+    put32(dt, 0x00020000);
+    const int first = glyphs.front().id, last = glyphs.back().id;
+    std::vector<std::uint32_t> offsets;
+    std::size_t gi = 0;
+    for (int g = first; g <= last; ++g) {
+        offsets.push_back(std::uint32_t(dt.size() - 4));
+        if (gi < glyphs.size() && glyphs[gi].id == g) {
+            const Glyph& gl = glyphs[gi++];
+            put8(dt, std::uint32_t(gl.height));
+            put8(dt, std::uint32_t(gl.width));
+            put8(dt, std::uint32_t(gl.bearingX));
+            put8(dt, std::uint32_t(gl.bearingY));
+            put8(dt, std::uint32_t(gl.advance));
+            QByteArray bits(qsizetype((gl.ink.size() + 7) / 8), '\0');
+            for (std::size_t i = 0; i < gl.ink.size(); ++i)
+                if (gl.ink[i]) bits[qsizetype(i / 8)] = char(std::uint8_t(bits[qsizetype(i / 8)]) | (0x80u >> (i % 8)));
+            dt += bits;
+        }
+    }
+    offsets.push_back(std::uint32_t(dt.size() - 4));
+
+    QByteArray lc;
+    put32(lc, 0x00020000);
+    put32(lc, 1);
+    QByteArray hori = k.hori;
+    if (bold) hori[2] = char(std::uint8_t(hori[2]) + 1);  // widthMax
+    put32(lc, 8 + 48);                                     // the index subtable array follows
+    put32(lc, std::uint32_t(8 + 8 + 4 * offsets.size()));  // its size with the one subtable
+    put32(lc, 1);
+    put32(lc, 0);
+    lc += hori;
+    lc += k.vert;
+    put16(lc, std::uint32_t(first));
+    put16(lc, std::uint32_t(last));
+    put8(lc, std::uint32_t(ppem));
+    put8(lc, std::uint32_t(ppem));
+    put8(lc, 1);
+    put8(lc, std::uint32_t(k.flags));
+    put16(lc, std::uint32_t(first));
+    put16(lc, std::uint32_t(last));
+    put32(lc, 8);
+    put16(lc, 1);
+    put16(lc, 2);
+    put32(lc, 4);
+    for (std::uint32_t o : offsets) put32(lc, o);
+    return {lc, dt};
+}
+
+QByteArray nameTable(const QString& family, const QString& style) {
+    QString postscript = family + QLatin1Char('-') + style;
+    postscript.remove(QLatin1Char(' '));
+    const std::pair<int, QString> names[] = {
+        {1, family}, {2, style}, {4, family + QLatin1Char(' ') + style}, {6, postscript}};
+    QByteArray out, strings;
+    put16(out, 0);
+    put16(out, std::size(names));
+    put16(out, 6 + 12 * std::size(names));
+    for (const auto& [id, text] : names) {
+        QByteArray utf16;
+        for (QChar c : text) put16(utf16, c.unicode());
+        put16(out, 3);  // Windows, Unicode BMP, US English
+        put16(out, 1);
+        put16(out, 0x409);
+        put16(out, std::uint32_t(id));
+        put16(out, std::uint32_t(utf16.size()));
+        put16(out, std::uint32_t(strings.size()));
+        strings += utf16;
+    }
+    return out + strings;
+}
+
+std::uint32_t checksum(const QByteArray& t) {
+    QByteArray padded = t;
+    while (padded.size() % 4) padded.append('\0');
+    Bytes b(padded);
+    std::uint32_t sum = 0;
+    for (qsizetype i = 0; i < padded.size(); i += 4) sum += b.u32(i);
+    return sum;
+}
+
+QByteArray assemble(Tables tables) {
+    if (!tables.count("head") || tables.at("head").size() < 54) return {};
+    set32(tables["head"], 8, 0);  // checkSumAdjustment, set at the end
+    const auto n = std::uint32_t(tables.size());
+    std::uint32_t selector = 0;
+    while ((2u << selector) <= n) ++selector;
+    QByteArray out;
+    put32(out, 0x00010000);
+    put16(out, n);
+    put16(out, 16u << selector);
+    put16(out, selector);
+    put16(out, n * 16 - (16u << selector));
+    std::uint32_t offset = 12 + 16 * n;
+    qsizetype headAt = 0;
+    for (const auto& [tag, data] : tables) {
+        out += tag;
+        put32(out, checksum(data));
+        put32(out, offset);
+        put32(out, std::uint32_t(data.size()));
+        if (tag == "head") headAt = offset;
+        offset += std::uint32_t((data.size() + 3) / 4 * 4);
+    }
+    for (const auto& [tag, data] : tables) {
+        out += data;
+        while (out.size() % 4) out.append('\0');
+    }
+    set32(out, headAt + 8, 0xB1B0AFBAu - checksum(out));
+    return out;
+}
+
+QByteArray deriveFace(const Tables& original, const Strike& k, bool bold) {
+    Tables t = original;
+    // No outlines: the file's are empty, and a glyph loaded from them would
+    // bring an advance that is not the bitmap's. No OpenType layout either:
+    // raster text knows no ligatures, and the file's turns "..." into an
+    // ellipsis that the smear fills in.
+    for (const char* gone : {"EBLC", "EBDT", "EBSC", "FFTM", "name", "GSUB", "GPOS", "GDEF", "glyf", "loca"})
+        t.erase(gone);
+    std::vector<Glyph> glyphs;
+    for (const Glyph& g : k.glyphs) glyphs.push_back(bold ? emboldened(g) : g);
+    auto [eblc, ebdt] = writeStrike(k, glyphs, k.ascent(), bold);
+    t["EBLC"] = eblc;
+    t["EBDT"] = ebdt;
+    t["name"] = nameTable(kSansSerif, bold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
+    QByteArray& os2 = t["OS/2"];
+    QByteArray& head = t["head"];
+    if (os2.size() < 64 || head.size() < 54) return {};
+    Bytes o(os2);
+    const std::uint32_t selection = o.u16(62) & ~0x61u;  // no italic, bold or regular bit
+    set16(os2, 4, bold ? 700 : 400);
+    set16(os2, 62, selection | (bold ? 0x20u : 0x40u));
+    set16(head, 44, bold ? 1 : 0);  // macStyle
+    return assemble(std::move(t));
+}
+
+struct Faces {
+    bool loaded = false;
+    bool tahoma = false;
+    QList<int> sansSerifSizes;
+};
+
+Faces& faces() {
+    static Faces f;
+    return f;
+}
+
+void loadClassicFaces() {
+    Faces& f = faces();
+    if (f.loaded) return;
+    f.loaded = true;
+
+    // Only the regular Tahoma: the bold file of fonts-wine is drawn hardly
+    // heavier than the regular one, while Qt's emboldened regular face looks
+    // like the real bold.
+    QFile tahoma(kFontDir + QStringLiteral("tahoma.ttf"));
+    if (tahoma.open(QIODevice::ReadOnly)) {
+        Tables t = tablesOf(tahoma.readAll());
+        // The file asks for its typographic line metrics, which put the
+        // capitals at the very top of the line; Windows lays text out with
+        // the taller ones, and so do we. Its bitmaps for the small sizes
+        // would lend their tight line metrics to text that is drawn from the
+        // outlines on a dense screen: outlines only.
+        if (t.count("OS/2") && t.at("OS/2").size() >= 64) {
+            QByteArray& os2 = t["OS/2"];
+            set16(os2, 62, Bytes(os2).u16(62) & ~0x80u);
+        }
+        for (const char* bitmaps : {"EBLC", "EBDT", "EBSC", "BDF "}) t.erase(bitmaps);
+        const QByteArray face = assemble(std::move(t));
+        const int id = face.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(face);
+        f.tahoma = id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kTahoma);
+    }
+
+    QFile file(kFontDir + QStringLiteral("ms_sans_serif.ttf"));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const Tables tables = tablesOf(file.readAll());
+    if (!tables.count("EBLC") || !tables.count("EBDT") || !tables.count("head") || !tables.count("OS/2")) return;
+    for (const Strike& k : readStrikes(tables.at("EBLC"), tables.at("EBDT"))) {
+        if (f.sansSerifSizes.contains(k.ascent()) || k.ascent() <= 0) continue;
+        bool both = true;
+        for (bool bold : {false, true}) {
+            const QByteArray face = deriveFace(tables, k, bold);
+            const int id = face.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(face);
+            both = both && id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kSansSerif);
+        }
+        if (both) f.sansSerifSizes.append(k.ascent());
+    }
+    std::sort(f.sansSerifSizes.begin(), f.sansSerifSizes.end());
+}
+
+int pixels(float points) { return std::max(1, int(std::lround((points > 0 ? points : 8.25f) * 4.0f / 3.0f))); }
+
+// A bitmap face drawn on a screen of two device pixels a pixel would come
+// out half its size; there, all text is in outline faces.
+bool onePixelPerPixel() { return !qGuiApp || qGuiApp->devicePixelRatio() == 1.0; }
+
+QFont sized(const QString& family, const FontSpec& spec) {
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels(spec.size));
+    f.setBold(spec.bold);
+    return f;
+}
+
+// On a screen of more device pixels than pixels the bitmap face would be
+// drawn at its own pixel size, half as large or less. The outline Tahoma
+// stands in for it there, scaled to the bitmap's line and stretched to its
+// width, so that texts break into the same lines and fit the same controls
+// as they do in the bitmap face.
+QFont outlineLike(const QFont& bitmap, const FontSpec& spec) {
+    static QHash<QString, QFont> made;
+    const QString key = QStringLiteral("%1/%2").arg(bitmap.pixelSize()).arg(spec.bold);
+    if (auto it = made.constFind(key); it != made.constEnd()) return *it;
+    static const QString sample = QString::fromUtf8(
+        "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?\"'()-/");
+    const QFontMetricsF classic(bitmap);
+    QFont f = sized(kTahoma, spec);
+    const qreal dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96;
+    // Lines no further apart than the bitmap's (a layout starts each line
+    // on a whole pixel) and the baseline no lower.
+    for (qreal px = f.pixelSize(); px > f.pixelSize() * 0.8; px -= 0.05) {
+        f.setPointSizeF(px * 72 / dpi);
+        const QFontMetricsF m(f);
+        if (std::ceil(m.height()) <= classic.height() && m.ascent() <= classic.ascent()) break;
+    }
+    const qreal width = QFontMetricsF(f).horizontalAdvance(sample);
+    if (width > 0) f.setStretch(std::clamp(int(std::lround(100 * classic.horizontalAdvance(sample) / width)), 50, 200));
+    made.insert(key, f);
+    return f;
+}
+
+QFont tahoma(const FontSpec& spec) {
+    QFont f = sized(kTahoma, spec);
+    // The emboldened face keeps the regular advances; the real bold is
+    // about a twelfth wider.
+    if (spec.bold) f.setLetterSpacing(QFont::AbsoluteSpacing, std::max(1, f.pixelSize() / 12));
+    return f;
+}
+
+// ---- the style -------------------------------------------------------------
+
+// Qt's "Windows" style, with the option button's mark drawn pixel for pixel
+// as the classic one instead of as smoothed circles.
+class ClassicStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        if (pe == PE_IndicatorRadioButton) {
+            drawOptionMark(opt, p);
+            return;
+        }
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        if (ce == CE_ProgressBar) {
+            if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(opt)) {
+                drawProgress(*bar, p);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
+    }
+
+private:
+    // The classic bar: a sunken edge, a gap of the face colour, and blocks
+    // two thirds as wide as they are high, two pixels apart, from the left.
+    static void drawProgress(const QStyleOptionProgressBar& bar, QPainter* p) {
+        const QPalette& pal = bar.palette;
+        qDrawWinPanel(p, bar.rect, pal, true, &pal.brush(QPalette::Button));
+        const QRect inner = bar.rect.adjusted(3, 3, -3, -3);
+        const qint64 range = qint64(bar.maximum) - bar.minimum;
+        if (inner.isEmpty() || range <= 0) return;
+        const qint64 done = std::clamp<qint64>(qint64(bar.progress) - bar.minimum, 0, range);
+        const int end = inner.left() + int(inner.width() * done / range);
+        const int block = std::max(1, inner.height() * 2 / 3);
+        p->save();
+        p->setClipRect(inner);
+        for (int x = inner.left(); x < end; x += block + 2)
+            p->fillRect(QRect(x, inner.top(), block, inner.height()), pal.color(QPalette::Highlight));
+        p->restore();
+    }
+
+    // 12 x 12: outer ring dark above-left (d) and white below-right (w),
+    // inner ring black (k) and light (l), the well (f) and the dot (*).
+    static void drawOptionMark(const QStyleOption* opt, QPainter* p) {
+        static const char* const kMark[12] = {
+            "    dddd    ", "  ddkkkkdd  ", " dkkffffklw ", " dkfffffflw ", "dkfff**ffflw", "dkff****fflw",
+            "dkff****fflw", "dkfff**ffflw", " dkfffffflw ", " dllffffllw ", "  wwllllww  ", "    wwww    ",
+        };
+        const QPalette& pal = opt->palette;
+        const bool enabled = opt->state & State_Enabled;
+        const bool on = opt->state & State_On;
+        const QColor well = enabled && !(opt->state & State_Sunken) ? pal.color(QPalette::Base)
+                                                                      : pal.color(QPalette::Button);
+        const QColor dot = enabled ? pal.color(QPalette::Text) : pal.color(QPalette::Dark);
+        const QPoint at = opt->rect.topLeft() + QPoint((opt->rect.width() - 12) / 2, (opt->rect.height() - 12) / 2);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, false);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                QColor c;
+                switch (kMark[y][x]) {
+                case 'd': c = pal.color(QPalette::Dark); break;
+                case 'w': c = pal.color(QPalette::Light); break;
+                case 'k': c = pal.color(QPalette::Shadow); break;
+                case 'l': c = pal.color(QPalette::Midlight); break;
+                case 'f': c = well; break;
+                case '*': c = on ? dot : well; break;
+                default: continue;
+                }
+                p->fillRect(QRect(at + QPoint(x, y), QSize(1, 1)), c);
+            }
+        p->restore();
+    }
+};
+
+}  // namespace
+
 void installClassicLook() {
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
+    if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(new ClassicStyle(windows));
 
     const QColor face(192, 192, 192), text(0, 0, 0), window(255, 255, 255);
     QPalette pal;
@@ -19,32 +552,54 @@ void installClassicLook() {
         pal.setColor(group, QPalette::WindowText, text);
         pal.setColor(group, QPalette::ButtonText, text);
         pal.setColor(group, QPalette::Base, window);
+        pal.setColor(group, QPalette::AlternateBase, window);
         pal.setColor(group, QPalette::Text, text);
         pal.setColor(group, QPalette::Light, QColor(255, 255, 255));
-        pal.setColor(group, QPalette::Midlight, QColor(223, 223, 223));
+        // The inner light edge is the face colour itself on the classic
+        // desktop: raised edges show one white line, sunken ones one white
+        // line outside.
+        pal.setColor(group, QPalette::Midlight, face);
         pal.setColor(group, QPalette::Mid, QColor(160, 160, 160));
         pal.setColor(group, QPalette::Dark, QColor(128, 128, 128));
         pal.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
         pal.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
         pal.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+        pal.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        pal.setColor(group, QPalette::ToolTipText, text);
     }
     pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
     pal.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     QApplication::setPalette(pal);
 
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    loadClassicFaces();
+    for (const QString& name : {kSansSerif, kTahoma})
+        QFont::insertSubstitutions(name, {kFallback, QStringLiteral("Liberation Sans")});
+    // Message boxes and anything else without a font of its own.
+    QApplication::setFont(classicFont(FontSpec{kSansSerif.toStdString(), 8.25f, false}));
 }
 
 QFont classicFont(const FontSpec& spec) {
-    QFont f(QString::fromStdString(spec.name.empty() ? std::string("MS Sans Serif") : spec.name));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(std::max(1, int(std::lround((spec.size > 0 ? spec.size : 8.25f) * 96.0f / 72.0f))));
-    f.setBold(spec.bold);
-    return f;
+    const QString name = spec.name.empty() ? kSansSerif : QString::fromStdString(spec.name);
+    const Faces& f = faces();
+    if (name == kSansSerif) {
+        if (f.sansSerifSizes.contains(pixels(spec.size))) {
+            QFont bitmap = sized(kSansSerif, spec);
+            bitmap.setStyleStrategy(QFont::PreferBitmap);
+            if (onePixelPerPixel()) return bitmap;
+            if (f.tahoma) return outlineLike(bitmap, spec);
+        }
+        return f.tahoma ? tahoma(spec) : fallbackFont(spec);
+    }
+    if (name == kTahoma) return f.tahoma ? tahoma(spec) : fallbackFont(spec);
+    return sized(name, spec);
 }
+
+QFont fallbackFont(const FontSpec& spec) { return sized(kFallback, spec); }
+
+QList<int> bitmapSansSerifSizes() { return faces().sansSerifSizes; }
+
+bool haveTahoma() { return faces().tahoma; }
 
 QIcon programIcon() {
     static const QIcon icon = [] {

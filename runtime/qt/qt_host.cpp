@@ -193,6 +193,8 @@ QWidget* QtHost::makeWidget(Control& c, QWidget* parent) {
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
         l->setAlignment(hAlign(d.align) | Qt::AlignTop);
+        // The text starts right inside the edge, not half an "x" below it.
+        l->setIndent(0);
         if (d.border == Border::FixedSingle) {
             l->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
             l->setLineWidth(1);
@@ -218,6 +220,8 @@ QWidget* QtHost::makeWidget(Control& c, QWidget* parent) {
             QTextOption opt = t->document()->defaultTextOption();
             opt.setAlignment(hAlign(d.align));
             t->document()->setDefaultTextOption(opt);
+            // Classic edit boxes keep a narrow margin inside their edge.
+            t->document()->setDocumentMargin(2);
             connect(t, &QTextEdit::textChanged, this, [this, &c, t] {
                 if (applying_) return;
                 applying_ = true;
@@ -240,7 +244,7 @@ QWidget* QtHost::makeWidget(Control& c, QWidget* parent) {
         w->setFocusPolicy(Qt::StrongFocus);
         break;
     }
-    case Kind::Frame: w = new QGroupBox(parent); break;
+    case Kind::Frame: w = new FrameBox(parent); break;
     case Kind::OptionButton: {
         auto* o = new OptionButton(parent);
         o->setAutoExclusive(false);
@@ -297,10 +301,15 @@ void QtHost::applyAll(Control& c, QWidget* w) {
     }
     w->setFont(fontOf(c));
     if (d.backColor) {
+        // Only the role the kind fills its face with: edges and scroll bars
+        // keep the desktop's colours.
         const QColor bg = toQColor(*d.backColor);
-        setRole(w, QPalette::Window, bg);
-        setRole(w, QPalette::Base, bg);
-        setRole(w, QPalette::Button, bg);
+        switch (c.kind()) {
+        case Kind::TextBox: setRole(w, QPalette::Base, bg); break;
+        case Kind::PushButton:
+        case Kind::PictureBox: setRole(w, QPalette::Button, bg); break;
+        default: setRole(w, QPalette::Window, bg); break;
+        }
     }
     for (Prop p : {Prop::Caption, Prop::Visible, Prop::Enabled, Prop::ForeColor, Prop::Selected, Prop::Value})
         controlChanged(c, p);

@@ -4,10 +4,14 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <qdrawutil.h>
 #include <QSvgRenderer>
 
 #include "runtime/form.h"
@@ -16,30 +20,59 @@
 namespace rt::qt {
 
 namespace {
+
 QString resourcePath(const QString& name) { return QStringLiteral(":/assets/") + name; }
+
+// A vector picture drawn once per size and device pixel ratio, so it is as
+// sharp as the screen allows and not parsed again on every paint.
+QPixmap vectorPicture(const QString& path, const QSize& size, qreal dpr) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1@%2x%3@%4").arg(path).arg(size.width()).arg(size.height()).arg(dpr);
+    auto it = cache.find(key);
+    if (it != cache.end()) return *it;
+    QSvgRenderer svg(path);
+    QPixmap pix;
+    if (svg.isValid() && !size.isEmpty()) {
+        pix = QPixmap((QSizeF(size) * dpr).toSize());
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(pix.size())));
+        p.end();
+        pix.setDevicePixelRatio(dpr);
+    }
+    if (cache.size() > 64) cache.clear();
+    cache.insert(key, pix);
+    return pix;
+}
+
+bool integerRatio(qreal dpr) { return std::abs(dpr - std::round(dpr)) < 1e-6; }
+
 }  // namespace
 
 void Pictures::draw(QPainter& p, const QString& name, const QRect& target, bool stretch) {
-    if (name.isEmpty()) return;
+    if (name.isEmpty() || target.isEmpty()) return;
     const QString path = resourcePath(name);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    p.save();
+    p.setClipRect(target, Qt::IntersectClip);
     if (name.endsWith(QLatin1String(".svg"))) {
-        QSvgRenderer svg(path);
-        if (!svg.isValid()) return;
-        const QSize size = stretch ? target.size() : svg.defaultSize();
-        svg.render(&p, QRectF(target.topLeft(), size));
-        return;
-    }
-    const QPixmap pix(path);
-    if (pix.isNull()) return;
-    if (stretch) {
-        p.drawPixmap(target, pix);
+        const QSize size = stretch ? target.size() : naturalSize(name);
+        p.drawPixmap(target.topLeft(), vectorPicture(path, size, dpr));
     } else {
-        // Natural size from the top-left corner, cut at the target's edges.
-        p.save();
-        p.setClipRect(target);
-        p.drawPixmap(target.topLeft(), pix);
-        p.restore();
+        const QPixmap pix(path);
+        if (stretch) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(target, pix);
+        } else {
+            // Natural size from the top-left corner, cut at the target's
+            // edges; at a whole device pixel ratio every pixel becomes a
+            // block of pixels, without blur.
+            p.setRenderHint(QPainter::SmoothPixmapTransform, !integerRatio(dpr));
+            p.drawPixmap(target.topLeft(), pix);
+        }
     }
+    p.restore();
 }
 
 QSize Pictures::naturalSize(const QString& name) {
@@ -93,11 +126,50 @@ void PushButton::keyPressEvent(QKeyEvent* e) {
     QPushButton::keyPressEvent(e);
 }
 
+void PushButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    // The focused button is the one the keyboard presses, and like a
+    // dialog's default button it wears a black frame.
+    if (hasFocus()) opt.features |= QStyleOptionButton::DefaultButton;
+    p.drawControl(QStyle::CE_PushButton, opt);
+}
+
 bool OptionButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 void OptionButton::nextCheckState() {
     // A click selects; only the forms layer clears.
     setChecked(true);
+}
+
+// ---- FrameBox -------------------------------------------------------------------
+
+FrameBox::FrameBox(QWidget* parent) : QGroupBox(parent) { setAutoFillBackground(true); }
+
+int FrameBox::frameTop() const { return QFontMetrics(font()).height() / 2 - 1; }
+
+void FrameBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    // An etched edge: a dark line with a white one beside it, lowered by
+    // half a line of the caption's font whether or not there is a caption.
+    const QRect edge(0, frameTop(), width(), height() - frameTop());
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawRect(edge.adjusted(0, 0, -2, -2));
+    p.setPen(pal.color(QPalette::Light));
+    p.drawRect(edge.adjusted(1, 1, -1, -1));
+    if (title().isEmpty()) return;
+    const QRect text = titleRect();
+    p.fillRect(text.adjusted(-1, 0, 1, 0), pal.color(QPalette::Window));
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextHideMnemonic, title());
+}
+
+QRect FrameBox::titleRect() const {
+    const QFontMetrics fm(font());
+    return QRect(kTitleLeft, 0, std::min(fm.horizontalAdvance(title()), std::max(0, width() - 2 * kTitleLeft)),
+                 fm.height());
 }
 
 // ---- GraphicWidget ------------------------------------------------------------
@@ -117,15 +189,16 @@ void GraphicWidget::paintEvent(QPaintEvent*) {
     const auto& d = control_.design();
     switch (control_.kind()) {
     case Kind::Shape: {
-        p.setRenderHint(QPainter::Antialiasing, d.shape == ShapeKind::Circle);
+        // Shapes and lines are drawn with hard edges, as on the classic
+        // desktop; the pen stays inside the box.
         const int bw = std::max(1, d.borderWidth);
         QPen pen(toQColor(control_.BorderColor()), bw);
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
         p.setBrush(d.fillStyle == FillStyle::Solid ? QBrush(toQColor(control_.FillColor())) : Qt::NoBrush);
-        // The pen is centred on the outline: keep it inside the box.
         QRectF box = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
         if (d.shape == ShapeKind::Circle) {
+            // The largest circle that fits the box, centred in it.
             const qreal side = std::min(box.width(), box.height());
             box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
             p.drawEllipse(box);
@@ -136,7 +209,7 @@ void GraphicWidget::paintEvent(QPaintEvent*) {
     }
     case Kind::Line: {
         QPen pen(toQColor(control_.BorderColor()), std::max(1, d.borderWidth));
-        pen.setCapStyle(Qt::FlatCap);
+        pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
         p.drawLine(lineInWidget());
         break;
@@ -145,24 +218,10 @@ void GraphicWidget::paintEvent(QPaintEvent*) {
         Pictures::draw(p, QString::fromStdString(d.picture), rect(), d.stretch);
         break;
     case Kind::PictureBox: {
-        // A sunken two-pixel border, the picture inside it from the corner.
-        const QRect inner = rect().adjusted(2, 2, -2, -2);
+        // A sunken two-pixel edge, the picture inside it from the corner.
         p.fillRect(rect(), palette().color(QPalette::Button));
-        Pictures::draw(p, QString::fromStdString(d.picture), inner, false);
-        const QPalette& pal = palette();
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawLine(0, 0, width() - 1, 0);
-        p.drawLine(0, 0, 0, height() - 1);
-        p.setPen(pal.color(QPalette::Shadow));
-        p.drawLine(1, 1, width() - 2, 1);
-        p.drawLine(1, 1, 1, height() - 2);
-        p.setPen(pal.color(QPalette::Light));
-        p.drawLine(0, height() - 1, width() - 1, height() - 1);
-        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
-        if (hasFocus()) {
-            p.setPen(QPen(pal.color(QPalette::WindowText), 1, Qt::DotLine));
-            p.drawRect(inner.adjusted(0, 0, -1, -1));
-        }
+        Pictures::draw(p, QString::fromStdString(d.picture), rect().adjusted(2, 2, -2, -2), false);
+        qDrawWinPanel(&p, rect(), palette(), true);
         break;
     }
     default: break;

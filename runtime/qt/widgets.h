@@ -1,6 +1,7 @@
 // The Qt widgets that show the controls of a screen.
 #pragma once
 
+#include <QGroupBox>
 #include <QPicture>
 #include <QPixmap>
 #include <QPushButton>
@@ -43,7 +44,8 @@ private:
     Form& form_;
 };
 
-// A push button that the keyboard presses with Space and with Enter.
+// A push button that the keyboard presses with Space and with Enter, and
+// that wears the classic black frame while it holds the focus.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 };
 
 // An option button that reacts on its whole area and whose selection the
@@ -63,6 +66,21 @@ public:
 protected:
     bool hitButton(const QPoint& pos) const override;
     void nextCheckState() override;
+};
+
+// A frame: the classic etched group box, opaque, its caption in the top
+// edge.
+class FrameBox : public QGroupBox {
+    Q_OBJECT
+public:
+    static constexpr int kTitleLeft = 7;
+    explicit FrameBox(QWidget* parent);
+    // Where the caption is drawn, and where the edge runs.
+    QRect titleRect() const;
+    int frameTop() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // Shapes, lines, images and picture boxes, drawn from their control.

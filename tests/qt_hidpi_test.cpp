@@ -1,0 +1,153 @@
+// The screens on a dense screen (offscreen, two device pixels a pixel): twice
+// the size in device pixels, pictures drawn at that resolution or as clean
+// blocks, text from outlines, and every text still whole.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "runtime/qt/look.h"
+#include "runtime/qt/qt_host.h"
+#include "tests/qt_look_support.h"
+
+using test::AllScreens;
+
+namespace {
+
+QImage deviceImage(QWidget* w) {
+    QImage i = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    i.setDevicePixelRatio(1);
+    return i;
+}
+
+QImage rgb(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
+
+// Each pixel of `picture` (from its corner `from`) as a 2 x 2 block of
+// `device`, from the device pixel `at`; the number of blocks that differ.
+int blocksDiffering(const QImage& device, QPoint at, const QImage& picture, const QRect& from) {
+    int wrong = 0;
+    for (int y = from.top(); y <= from.bottom(); ++y)
+        for (int x = from.left(); x <= from.right(); ++x) {
+            const QRgb want = picture.pixel(x, y);
+            const QPoint d = at + 2 * (QPoint(x, y) - from.topLeft());
+            if (device.pixel(d) != want || device.pixel(d + QPoint(1, 0)) != want ||
+                device.pixel(d + QPoint(0, 1)) != want || device.pixel(d + QPoint(1, 1)) != want)
+                ++wrong;
+        }
+    return wrong;
+}
+
+}  // namespace
+
+TEST(QtHiDpi, TheScreenHasTwoDevicePixelsAPixel) {
+    EXPECT_EQ(qApp->devicePixelRatio(), 2.0);
+}
+
+TEST(QtHiDpi, EveryWindowIsTwiceItsSizeInDevicePixels) {
+    AllScreens app;
+    for (rt::Form* form : app.program.runtime().forms()) {
+        SCOPED_TRACE(form->name());
+        QWidget* w = app.host.window(*form);
+        ASSERT_TRUE(w);
+        const QSize logical(rt::qt::px(form->design().clientWidth), rt::qt::px(form->design().clientHeight));
+        EXPECT_EQ(w->size(), logical);
+        const QPixmap shot = w->grab();
+        EXPECT_EQ(shot.devicePixelRatio(), 2.0);
+        EXPECT_EQ(shot.size(), logical * 2);
+    }
+}
+
+TEST(QtHiDpi, BitmapsBecomeCleanBlocksOfFourDevicePixels) {
+    AllScreens app;
+    const QImage splash = rgb(QStringLiteral(":/assets/splash.jpg"));
+    const QImage logo = rgb(QStringLiteral(":/assets/logo.bmp"));
+    // The splash above the buttons.
+    EXPECT_EQ(blocksDiffering(deviceImage(app.window("Form4")), QPoint(0, 0), splash, QRect(0, 0, 452, 300)), 0);
+    // The logo in its image control and inside a picture box's edge.
+    EXPECT_EQ(blocksDiffering(deviceImage(app.at("Form2", "Image2")), QPoint(0, 0), logo, logo.rect()), 0);
+    QWidget* box = app.at("Formlast", "Picture1");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(blocksDiffering(deviceImage(box), QPoint(4, 4), logo, QRect(0, 0, box->width() - 4, box->height() - 4)),
+              0);
+}
+
+TEST(QtHiDpi, TheClipArtIsDrawnAtTheDeviceResolution) {
+    AllScreens app;
+    QWidget* w = app.at("Form2", "Image1");
+    ASSERT_TRUE(w);
+    const QSize device = w->size() * 2;
+    QImage art(device, QImage::Format_ARGB32_Premultiplied);
+    art.fill(Qt::transparent);
+    QPainter a(&art);
+    a.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(QStringLiteral(":/assets/computer.svg")).render(&a, QRectF(QPointF(0, 0), QSizeF(device)));
+    a.end();
+    QImage expected(device, QImage::Format_RGB32);
+    expected.fill(QColor(192, 192, 192));
+    QPainter p(&expected);
+    p.drawImage(0, 0, art);
+    p.end();
+    const QImage shot = deviceImage(w);
+    EXPECT_EQ(shot, expected);
+    // Not a smaller picture blown up: neighbouring device pixels differ.
+    int uneven = 0;
+    for (int y = 0; y + 1 < shot.height(); y += 2)
+        for (int x = 0; x + 1 < shot.width(); x += 2)
+            uneven += shot.pixel(x, y) != shot.pixel(x + 1, y) || shot.pixel(x, y) != shot.pixel(x, y + 1);
+    EXPECT_GT(uneven, 500);
+}
+
+TEST(QtHiDpi, TextIsDrawnFromOutlinesAtTheDeviceResolution) {
+    AllScreens app;
+    // Bitmap faces would come out half as high: every font is an outline.
+    for (rt::Form* form : app.program.runtime().forms())
+        for (const auto& c : form->controls()) {
+            QWidget* w = app.host.widget(*c);
+            if (!w) continue;
+            const QFontInfo info(w->font());
+            EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()))
+                << form->name() << "." << c->key() << " in " << info.family().toStdString();
+        }
+
+    // One line of black text: its ink twice as high and wide as the font's
+    // outline says, and finer than blocks of four.
+    auto* label = qobject_cast<QLabel*>(app.at("scand", "Label2"));
+    ASSERT_TRUE(label);
+    const QImage shot = deviceImage(label);
+    QRect ink;
+    int uneven = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 96) ink |= QRect(x, y, 1, 1);
+            if (x % 2 == 0 && y % 2 == 0 && x + 1 < shot.width() && y + 1 < shot.height())
+                uneven += shot.pixel(x, y) != shot.pixel(x + 1, y + 1);
+        }
+    const QRectF outline = QFontMetricsF(label->font()).tightBoundingRect(label->text());
+    EXPECT_NEAR(ink.height(), 2 * outline.height(), 3);
+    EXPECT_NEAR(ink.width(), 2 * outline.width(), 4);
+    EXPECT_GT(uneven, 10);
+}
+
+TEST(QtHiDpi, EveryTextShowsWholeInItsControl) {
+    AllScreens app;
+    const std::vector<test::Text> texts = test::allTexts(app);
+    EXPECT_GT(texts.size(), 100u);
+    for (const test::Text& t : texts) {
+        QWidget* w = app.host.widget(*t.control);
+        ASSERT_TRUE(w) << test::where(t);
+        const test::Cut cut = test::textCut(w, t.text, w->font());
+        EXPECT_TRUE(cut.isEmpty()) << test::where(t) << ": " << cut.toStdString() << " in "
+                                   << QFontInfo(w->font()).family().toStdString();
+    }
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
