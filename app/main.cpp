@@ -1,11 +1,9 @@
-// Start-up: a Qt application, the host, the program; then only events.
+// Start-up: the program's screens in real windows; then only events run.
 #include <cstdio>
 #include <cstdlib>
 
-#include <QApplication>
-
 #include "app/program.h"
-#include "runtime/qt/qt_host.h"
+#include "runtime/qt/application.h"
 
 namespace {
 
@@ -27,12 +25,8 @@ int main(int argc, char** argv) {
                      "Start it from a desktop session, or under a virtual one: xvfb-run ./zornex\n");
         return 1;
     }
-    QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zornex"));
-    QApplication::setApplicationVersion(QStringLiteral("2.08.0005"));
-
-    rt::qt::QtHost host;
-    app::Program program(host);
+    rt::qt::Application windows(argc, argv);
+    app::Program program(windows.host());
     program.start();
-    return QApplication::exec();
+    return windows.exec();
 }

@@ -6,25 +6,11 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-constexpr int kScreenW = 1024, kScreenH = 768;
-
-void expectCentred(unsigned long w, int width, int height) {
-    const e2e::Geometry g = e2e::geometry(w);
-    EXPECT_EQ(g.width, width);
-    EXPECT_EQ(g.height, height);
-    EXPECT_EQ(g.x, (kScreenW - width) / 2);
-    EXPECT_EQ(g.y, (kScreenH - height) / 2);
-}
-
-}  // namespace
-
 TEST(RealWindow, SplashIsCentredWithoutFrameAndCloseEndsTheProcess) {
     e2e::Program zornex(ZORNEX_EXE);
     const auto splash = e2e::findWindow("Form4", 15s);
     ASSERT_TRUE(splash) << "no window named Form4";
-    expectCentred(*splash, 452, 338);
+    EXPECT_EQ(e2e::geometry(*splash), e2e::centred(452, 338));
     EXPECT_NE(e2e::property(*splash, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
     EXPECT_NE(e2e::property(*splash, "_NET_FRAME_EXTENTS").find("= 0, 0, 0, 0"), std::string::npos)
         << "no title bar or border";
@@ -47,7 +33,7 @@ TEST(RealWindow, StartShowsTheWelcomeBoxAndTheSplashGoes) {
     e2e::click();
     const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", 10s);
     ASSERT_TRUE(welcome) << "no welcome box";
-    expectCentred(*welcome, 286, 144);
+    EXPECT_EQ(e2e::geometry(*welcome), e2e::centred(286, 144));
     EXPECT_TRUE(e2e::waitFor([] { return e2e::visibleWindows("Form4").empty(); }, 5s)) << "the splash is still there";
     EXPECT_NE(e2e::property(*welcome, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
     EXPECT_TRUE(zornex.running());

@@ -14,7 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
 constexpr int kTwipsPerPixel = 15;
 
 // A place in twips, as in the design tables.
@@ -32,42 +31,12 @@ void clickIn(unsigned long window, Rect r) {
 const std::string kMainCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
 constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
 
-std::vector<unsigned long> visibleSized(const std::string& name, int width, int height) {
-    std::vector<unsigned long> out;
-    for (unsigned long w : e2e::visibleWindows(name)) {
-        const e2e::Geometry g = e2e::geometry(w);
-        if (g.width == width && g.height == height) out.push_back(w);
-    }
-    return out;
-}
-
-std::optional<unsigned long> findSized(const std::string& name, int width, int height,
-                                       std::chrono::milliseconds timeout) {
-    std::vector<unsigned long> found;
-    e2e::waitFor(
-        [&] {
-            found = visibleSized(name, width, height);
-            return !found.empty();
-        },
-        timeout);
-    if (found.empty()) return std::nullopt;
-    return found.front();
-}
-
 std::optional<unsigned long> findOptions(std::chrono::milliseconds timeout) {
-    return findSized(kMainCaption, kOptionsW, kOptionsH, timeout);
+    return e2e::findWindow(kMainCaption, kOptionsW, kOptionsH, timeout);
 }
 
 bool optionsGone(std::chrono::milliseconds timeout) {
-    return e2e::waitFor([] { return visibleSized(kMainCaption, kOptionsW, kOptionsH).empty(); }, timeout);
-}
-
-void expectCentred(unsigned long w, int width, int height) {
-    const e2e::Geometry g = e2e::geometry(w);
-    EXPECT_EQ(g.width, width);
-    EXPECT_EQ(g.height, height);
-    EXPECT_EQ(g.x, (kScreenW - width) / 2);
-    EXPECT_EQ(g.y, (kScreenH - height) / 2);
+    return e2e::waitFor([] { return e2e::visibleWindows(kMainCaption, kOptionsW, kOptionsH).empty(); }, timeout);
 }
 
 // Splash "Начать", then the right-hand "OK" of the welcome box, then
@@ -80,7 +49,7 @@ std::optional<unsigned long> roadToOptions() {
     const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", 10s);
     if (!welcome) return std::nullopt;
     clickIn(*welcome, {2520, 1440, 1455, 495});
-    const auto main = findSized(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, 10s);
+    const auto main = e2e::findWindow(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, 10s);
     if (!main) return std::nullopt;
     clickIn(*main, {4200, 5520, 1935, 615});
     return findOptions(10s);
@@ -111,7 +80,7 @@ const Tool kCalculator{"calc", "Form5", {240, 1320, 2175, 375}, 4440, 4200, {288
 
 std::optional<unsigned long> open(unsigned long options, const Tool& tool) {
     launch(options, tool.option);
-    return findSized(tool.caption, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel, 10s);
+    return e2e::findWindow(tool.caption, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel, 10s);
 }
 
 const std::string kFatalTitle = "System error #243\\.";
@@ -127,7 +96,7 @@ TEST(ExtrasRealWindow, EveryExtraOptionOpensItsToolAndTheToolLeadsBackToTheOptio
         SCOPED_TRACE(tool.screen);
         const auto window = open(*options, tool);
         ASSERT_TRUE(window) << "no window " << tool.caption;
-        expectCentred(*window, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel);
+        EXPECT_EQ(e2e::geometry(*window), e2e::centred(tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel));
         EXPECT_NE(e2e::property(*window, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
         EXPECT_TRUE(optionsGone(5s)) << "the options screen is still there";
 
@@ -177,9 +146,9 @@ TEST(ExtrasRealWindow, CancelOnTheBackupWaitEndsTheProgramOnceTheBarIsFull) {
 
     const auto started = std::chrono::steady_clock::now();
     clickIn(*backup, {4800, 3120, 1575, 495});  // "Запустить"
-    const auto wait = findSized("Подождите\\.\\.\\.\\.", 4680 / kTwipsPerPixel, 2580 / kTwipsPerPixel, 10s);
+    const auto wait = e2e::findWindow("Подождите\\.\\.\\.\\.", 4680 / kTwipsPerPixel, 2580 / kTwipsPerPixel, 10s);
     ASSERT_TRUE(wait) << "no wait screen";
-    expectCentred(*wait, 312, 172);
+    EXPECT_EQ(e2e::geometry(*wait), e2e::centred(312, 172));
     EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kBackup.caption).empty(); }, 5s));
 
     // "Отменить" is disabled while the bar fills (230 ticks of 200 ms).

@@ -10,7 +10,7 @@ std::unique_ptr<e2e::Session> session;
 
 class X11Environment : public ::testing::Environment {
 public:
-    void SetUp() override { session = std::make_unique<e2e::Session>(1024, 768); }
+    void SetUp() override { session = std::make_unique<e2e::Session>(); }
     void TearDown() override { session.reset(); }
 };
 }  // namespace

@@ -40,30 +40,8 @@ constexpr int kWelcomeW = 4290 / kTwipsPerPixel, kWelcomeH = 2160 / kTwipsPerPix
 constexpr int kMainW = 6375 / kTwipsPerPixel, kMainH = 6300 / kTwipsPerPixel;
 constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
 
-std::vector<unsigned long> visibleSized(const std::string& name, int width, int height) {
-    std::vector<unsigned long> out;
-    for (unsigned long w : e2e::visibleWindows(name)) {
-        const e2e::Geometry g = e2e::geometry(w);
-        if (g.width == width && g.height == height) out.push_back(w);
-    }
-    return out;
-}
-
-std::optional<unsigned long> findSized(const std::string& name, int width, int height,
-                                       std::chrono::milliseconds timeout) {
-    std::vector<unsigned long> found;
-    e2e::waitFor(
-        [&] {
-            found = visibleSized(name, width, height);
-            return !found.empty();
-        },
-        timeout);
-    if (found.empty()) return std::nullopt;
-    return found.front();
-}
-
 bool goneSized(const std::string& name, int width, int height, std::chrono::milliseconds timeout) {
-    return e2e::waitFor([&] { return visibleSized(name, width, height).empty(); }, timeout);
+    return e2e::waitFor([&] { return e2e::visibleWindows(name, width, height).empty(); }, timeout);
 }
 
 bool gone(const std::string& name, std::chrono::milliseconds timeout) {
@@ -89,10 +67,10 @@ std::optional<unsigned long> roadToMainScreen() {
     const auto splash = e2e::findWindow("Form4", 15s);
     if (!splash) return std::nullopt;
     clickIn(*splash, {5520, 4560, 1215, 375});
-    const auto welcome = findSized(kCaption, kWelcomeW, kWelcomeH, 10s);
+    const auto welcome = e2e::findWindow(kCaption, kWelcomeW, kWelcomeH, 10s);
     if (!welcome) return std::nullopt;
     clickIn(*welcome, {2520, 1440, 1455, 495});
-    return findSized(kCaption, kMainW, kMainH, 10s);
+    return e2e::findWindow(kCaption, kMainW, kMainH, 10s);
 }
 
 const Rect kExit{240, 5520, 1935, 615};
@@ -115,11 +93,11 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
         ASSERT_TRUE(becomesActive(*box, 5s));
         e2e::key("Return");
         ASSERT_TRUE(gone(title, 5s)) << "the box stayed";
-        EXPECT_FALSE(visibleSized(kCaption, kMainW, kMainH).empty()) << "the main screen went with the box";
+        EXPECT_FALSE(e2e::visibleWindows(kCaption, kMainW, kMainH).empty()) << "the main screen went with the box";
     }
     ASSERT_TRUE(activate(*mainScreen));
     e2e::key("space");
-    const auto options = findSized(kCaption, kOptionsW, kOptionsH, 10s);
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
     ASSERT_TRUE(options) << "the fourth press did not lead to the options";
     EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "a fourth warning";
@@ -187,7 +165,7 @@ TEST(MainRoadRealWindow, APointerMovedOntoExitAndClickedAtOnceHitsFormat) {
 
     clickIn(*mainScreen, kExit);
 
-    const auto options = findSized(kCaption, kOptionsW, kOptionsH, 10s);
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
     ASSERT_TRUE(options) << "the click did not reach FORMAT C:";
     EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s));
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "the click hit EXIT";

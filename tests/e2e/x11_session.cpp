@@ -132,6 +132,28 @@ std::optional<unsigned long> findWindow(const std::string& name, std::chrono::mi
     return found.front();
 }
 
+std::vector<unsigned long> visibleWindows(const std::string& name, int width, int height) {
+    std::vector<unsigned long> out;
+    for (unsigned long w : visibleWindows(name)) {
+        const Geometry g = geometry(w);
+        if (g.width == width && g.height == height) out.push_back(w);
+    }
+    return out;
+}
+
+std::optional<unsigned long> findWindow(const std::string& name, int width, int height,
+                                        std::chrono::milliseconds timeout) {
+    std::vector<unsigned long> found;
+    waitFor(
+        [&] {
+            found = visibleWindows(name, width, height);
+            return !found.empty();
+        },
+        timeout);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
 Geometry geometry(unsigned long window) {
     Geometry g;
     std::istringstream in(sh("xwininfo -id " + std::to_string(window)).out);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,19 @@ namespace e2e {
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
 };
+
+inline void PrintTo(const Geometry& g, std::ostream* os) {
+    *os << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+}
+
+// The display every test session gets.
+inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+// Where a window of this client size lies when it is centred on that display.
+inline Geometry centred(int width, int height) {
+    return {(kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height};
+}
 
 // Runs a command with DISPLAY set; returns its standard output (trimmed) and
 // exit status.
@@ -26,7 +39,7 @@ Result sh(const std::string& command);
 class Session {
 public:
     // Starts Xvfb on a free display, then openbox.
-    Session(int width = 1024, int height = 768);
+    Session(int width = kScreenWidth, int height = kScreenHeight);
     ~Session();
     const std::string& display() const { return display_; }
     int width() const { return width_; }
@@ -55,6 +68,10 @@ private:
 // A visible top-level window with exactly this name, waiting for it.
 std::optional<unsigned long> findWindow(const std::string& name, std::chrono::milliseconds timeout);
 std::vector<unsigned long> visibleWindows(const std::string& name);
+// Several screens share a caption: these also match the client size.
+std::vector<unsigned long> visibleWindows(const std::string& name, int width, int height);
+std::optional<unsigned long> findWindow(const std::string& name, int width, int height,
+                                        std::chrono::milliseconds timeout);
 Geometry geometry(unsigned long window);  // client area, root coordinates
 std::string property(unsigned long window, const std::string& name);
 // Pointer to a point of a window's client area, then a left click.
