@@ -100,6 +100,15 @@ struct Glyph {
     std::vector<bool> ink;  // row after row
 };
 
+// Height, width, bearings and advance, as the bitmap tables store them.
+void readSmallMetrics(Bytes& b, qsizetype at, Glyph& gl) {
+    gl.height = int(b.u8(at));
+    gl.width = int(b.u8(at + 1));
+    gl.bearingX = b.i8(at + 2);
+    gl.bearingY = b.i8(at + 3);
+    gl.advance = int(b.u8(at + 4));
+}
+
 struct Strike {
     QByteArray hori, vert;  // line metrics, 12 bytes each
     int flags = 1;
@@ -158,31 +167,19 @@ std::vector<Strike> readStrikes(const QByteArray& eblc, const QByteArray& ebdt) 
                 switch (imageFormat) {
                 case 1:
                 case 2:
-                    gl.height = int(d.u8(start));
-                    gl.width = int(d.u8(start + 1));
-                    gl.bearingX = d.i8(start + 2);
-                    gl.bearingY = d.i8(start + 3);
-                    gl.advance = int(d.u8(start + 4));
+                    readSmallMetrics(d, start, gl);
                     bits = start + 5;
                     byteAligned = imageFormat == 1;
                     break;
                 case 6:
                 case 7:
-                    gl.height = int(d.u8(start));
-                    gl.width = int(d.u8(start + 1));
-                    gl.bearingX = d.i8(start + 2);
-                    gl.bearingY = d.i8(start + 3);
-                    gl.advance = int(d.u8(start + 4));
+                    readSmallMetrics(d, start, gl);  // the big metrics begin the same way
                     bits = start + 8;
                     byteAligned = imageFormat == 6;
                     break;
                 case 5:
                     if (indexFormat != 2) return {};
-                    gl.height = int(l.u8(sub + 12));
-                    gl.width = int(l.u8(sub + 13));
-                    gl.bearingX = l.i8(sub + 14);
-                    gl.bearingY = l.i8(sub + 15);
-                    gl.advance = int(l.u8(sub + 16));
+                    readSmallMetrics(l, sub + 12, gl);
                     bits = start;
                     break;
                 default: return {};
