@@ -50,3 +50,18 @@ TEST(QtSplash, StartShowsTheWelcomeBoxWithoutCloseBox) {
     EXPECT_TRUE(app["Form2"].shown());
     EXPECT_FALSE(app["Form1"].loaded());
 }
+
+TEST(QtAboutBox, HasACloseBoxOpensAtItsPlaceAndItsCloseEndsTheProgram) {
+    QtApp app;
+    app["Form5"].Show();
+    app["Form4"].Unload();
+    QWidget* w = app.window("Form5");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(w->geometry(), QRect(252, 208, 264, 159));
+    w->close();
+    EXPECT_FALSE(app["Form5"].loaded());
+    EXPECT_TRUE(app.ended);
+}

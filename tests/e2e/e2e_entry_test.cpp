@@ -48,3 +48,17 @@ TEST(RealWindow, KeyboardPressesTheFocusedButtons) {
     ASSERT_TRUE(welcome);
     EXPECT_TRUE(zornex.running());
 }
+
+TEST(RealWindow, TheWindowManagersCloseClosesAScreenWithoutCloseBox) {
+    e2e::Program zornex(ZORNEX_EXE);
+    ASSERT_TRUE(e2e::findWindow("Form4", 15s));
+    e2e::sh("sleep 0.3");
+    e2e::key("space");
+    const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", 10s);
+    ASSERT_TRUE(welcome);
+    ASSERT_TRUE(e2e::waitFor([&] { return e2e::sh("xdotool getactivewindow").out == std::to_string(*welcome); }, 5s));
+    e2e::key("alt+F4");  // the way out
+    const auto code = zornex.waitExit(10s);
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+}

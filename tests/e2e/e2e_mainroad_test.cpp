@@ -171,3 +171,26 @@ TEST(MainRoadRealWindow, APointerMovedOntoExitAndClickedAtOnceHitsFormat) {
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "the click hit EXIT";
     EXPECT_TRUE(zornex.running());
 }
+
+TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsCloseEndsTheProgram) {
+    e2e::Program zornex(ZORNEX_EXE);
+    const auto mainScreen = roadToMainScreen();
+    ASSERT_TRUE(mainScreen) << "no main screen";
+    // The logo `Image2` lies in `Frame3`.
+    clickIn(*mainScreen, Rect{4200 + 360, 2400 + 720, 1365, 1020});
+
+    const auto about = e2e::findWindow("Form5", px(3960), px(2385), 10s);
+    ASSERT_TRUE(about) << "no about box";
+    EXPECT_EQ(e2e::geometry(*about), (e2e::Geometry{px(3780), px(3120), px(3960), px(2385)}))
+        << "its client area at its design place";
+    EXPECT_EQ(e2e::property(*about, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos)
+        << "it has a taskbar button";
+    EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
+
+    // The window manager's close: the about box goes, and with it the program.
+    ASSERT_TRUE(activate(*about));
+    e2e::key("alt+F4");
+    const auto code = zornex.waitExit(10s);
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+}
