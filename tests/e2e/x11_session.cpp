@@ -17,15 +17,17 @@ namespace e2e {
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& argv, int stdoutFd = -1) {
+// The program under test keeps its standard error (sanitizer reports go
+// there); the display and the window manager write theirs to nowhere, so that
+// one left behind never holds the test runner's output open.
+enum class Errors { Keep, Discard };
+
+pid_t spawn(const std::vector<std::string>& argv, Errors errors = Errors::Keep) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    }
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (errors == Errors::Discard) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -63,23 +65,45 @@ Result sh(const std::string& command) {
 }
 
 Session::Session(int width, int height) : width_(width), height_(height) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    // Xvfb picks a free display and writes its number to the pipe.
-    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                  -1);
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start");
-    display_ = ":" + number;
+    try {
+        start();
+    } catch (...) {
+        // Leave nothing running behind a failed start: the test runner
+        // would wait for it.
+        stop(wm_);
+        stop(xvfb_);
+        throw;
+    }
+}
+
+void Session::start() {
+    // Tests run in parallel, each with its own display. Xvfb's own search for
+    // a free number races with the others, so each session tries numbers of
+    // its own; Xvfb writes the number to the pipe once it is ready, or exits.
+    for (int attempt = 0; attempt < 40 && display_.empty(); ++attempt) {
+        const int number = 100 + int((unsigned(getpid()) * 7u + unsigned(attempt) * 31u) % 800u);
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe");
+        xvfb_ = spawn({"Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                       std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"},
+                      Errors::Discard);
+        close(fds[1]);
+        std::string ready;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') ready += ch;
+        close(fds[0]);
+        if (ready.empty()) {
+            stop(xvfb_);  // that number was taken
+            xvfb_ = -1;
+            continue;
+        }
+        display_ = ":" + ready;
+    }
+    if (display_.empty()) throw std::runtime_error("Xvfb did not start");
     setenv("DISPLAY", display_.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
-    wm_ = spawn({"openbox", "--sm-disable"});
+    wm_ = spawn({"openbox", "--sm-disable"}, Errors::Discard);
     const bool wmUp = waitFor([] { return sh("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") != std::string::npos; },
                               std::chrono::seconds(10));
     if (!wmUp) throw std::runtime_error("the window manager did not start");

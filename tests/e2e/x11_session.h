@@ -46,6 +46,8 @@ public:
     int height() const { return height_; }
 
 private:
+    void start();
+
     pid_t xvfb_ = -1, wm_ = -1;
     std::string display_;
     int width_, height_;
