@@ -103,9 +103,21 @@ void Session::start() {
     setenv("DISPLAY", display_.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
+    // Many window managers starting at once on one machine now and then lose
+    // one at start-up (it exits at once): start it again then.
     wm_ = spawn({"openbox", "--sm-disable"}, Errors::Discard);
-    const bool wmUp = waitFor([] { return sh("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") != std::string::npos; },
-                              std::chrono::seconds(10));
+    int starts = 1;
+    const bool wmUp = waitFor(
+        [&] {
+            if (sh("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") != std::string::npos) return true;
+            if (waitpid(wm_, nullptr, WNOHANG) == wm_ && starts < 5) {
+                std::fprintf(stderr, "the window manager exited at start-up; starting it again\n");
+                wm_ = spawn({"openbox", "--sm-disable"}, Errors::Discard);
+                ++starts;
+            }
+            return false;
+        },
+        std::chrono::seconds(20));
     if (!wmUp) throw std::runtime_error("the window manager did not start");
 }
 
