@@ -14,18 +14,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-// A place in twips, as in the design tables.
-struct Rect {
-    int left, top, width, height;
-};
-
-// A point of a control, in the window's client pixels.
-void clickIn(unsigned long window, Rect r) {
-    e2e::moveTo(window, (r.left + r.width / 2) / kTwipsPerPixel, (r.top + r.height / 2) / kTwipsPerPixel);
-    e2e::click();
-}
+using e2e::clickIn;
+using e2e::kTwipsPerPixel;
+using e2e::px;
+using e2e::Rect;
 
 // Main screen and options screen share their caption; the size tells them apart.
 const std::string kMainCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
@@ -35,9 +27,7 @@ std::optional<unsigned long> findOptions(std::chrono::milliseconds timeout) {
     return e2e::findWindow(kMainCaption, kOptionsW, kOptionsH, timeout);
 }
 
-bool optionsGone(std::chrono::milliseconds timeout) {
-    return e2e::waitFor([] { return e2e::visibleWindows(kMainCaption, kOptionsW, kOptionsH).empty(); }, timeout);
-}
+bool optionsGone(std::chrono::milliseconds timeout) { return e2e::gone(kMainCaption, kOptionsW, kOptionsH, timeout); }
 
 // Splash "Начать", then the right-hand "OK" of the welcome box, then
 // "FORMAT C:" on the right of the main screen. The pointer never passes over
@@ -103,7 +93,7 @@ TEST(ExtrasRealWindow, EveryExtraOptionOpensItsToolAndTheToolLeadsBackToTheOptio
         clickIn(*window, tool.leave);
         options = findOptions(10s);
         ASSERT_TRUE(options) << "the options screen did not come back";
-        EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(tool.caption).empty(); }, 5s))
+        EXPECT_TRUE(e2e::gone(tool.caption, 5s))
             << "the tool is still there";
         EXPECT_TRUE(zornex.running());
     }
@@ -129,9 +119,9 @@ TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOp
     e2e::moveTo(*box, g.width / 2, g.height - 24);
     e2e::click();
     ASSERT_TRUE(findOptions(10s)) << "the options screen did not come back";
-    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kFatalTitle).empty(); }, 5s))
+    EXPECT_TRUE(e2e::gone(kFatalTitle, 5s))
         << "boxes are left open";
-    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kCompression.caption).empty(); }, 5s));
+    EXPECT_TRUE(e2e::gone(kCompression.caption, 5s));
     // The run is over: no more boxes come.
     EXPECT_FALSE(e2e::waitFor([&] { return !e2e::visibleWindows(kFatalTitle).empty(); }, 1500ms));
     EXPECT_TRUE(zornex.running());
@@ -149,7 +139,7 @@ TEST(ExtrasRealWindow, CancelOnTheBackupWaitEndsTheProgramOnceTheBarIsFull) {
     const auto wait = e2e::findWindow("Подождите\\.\\.\\.\\.", 4680 / kTwipsPerPixel, 2580 / kTwipsPerPixel, 10s);
     ASSERT_TRUE(wait) << "no wait screen";
     EXPECT_EQ(e2e::geometry(*wait), e2e::centred(312, 172));
-    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kBackup.caption).empty(); }, 5s));
+    EXPECT_TRUE(e2e::gone(kBackup.caption, 5s));
 
     // "Отменить" is disabled while the bar fills (230 ticks of 200 ms).
     const Rect cancel{120, 2160, 1695, 375};

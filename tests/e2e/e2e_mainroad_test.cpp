@@ -15,23 +15,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-// A place in twips, as in the design tables.
-struct Rect {
-    int left, top, width, height;
-};
-
-int px(int twips) { return twips / kTwipsPerPixel; }
-
-void moveInto(unsigned long window, Rect r) {
-    e2e::moveTo(window, px(r.left + r.width / 2), px(r.top + r.height / 2));
-}
-
-void clickIn(unsigned long window, Rect r) {
-    moveInto(window, r);
-    e2e::click();
-}
+using e2e::clickIn;
+using e2e::kTwipsPerPixel;
+using e2e::px;
+using e2e::Rect;
 
 // The welcome box, the main screen and the options share their caption up to
 // case (the window search ignores case); the size tells them apart.
@@ -39,14 +26,6 @@ const std::string kCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
 constexpr int kWelcomeW = 4290 / kTwipsPerPixel, kWelcomeH = 2160 / kTwipsPerPixel;
 constexpr int kMainW = 6375 / kTwipsPerPixel, kMainH = 6300 / kTwipsPerPixel;
 constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
-
-bool goneSized(const std::string& name, int width, int height, std::chrono::milliseconds timeout) {
-    return e2e::waitFor([&] { return e2e::visibleWindows(name, width, height).empty(); }, timeout);
-}
-
-bool gone(const std::string& name, std::chrono::milliseconds timeout) {
-    return e2e::waitFor([&] { return e2e::visibleWindows(name).empty(); }, timeout);
-}
 
 unsigned long activeWindow() {
     const std::string out = e2e::sh("xdotool getactivewindow").out;
@@ -81,7 +60,7 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
     e2e::Program zornex(ZORNEX_EXE);
     const auto mainScreen = roadToMainScreen();
     ASSERT_TRUE(mainScreen) << "no main screen";
-    ASSERT_TRUE(goneSized(kCaption, kWelcomeW, kWelcomeH, 5s)) << "the welcome box is still there";
+    ASSERT_TRUE(e2e::gone(kCaption, kWelcomeW, kWelcomeH, 5s)) << "the welcome box is still there";
 
     // EXIT holds the focus: three warnings from the keyboard, then the options.
     for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
@@ -92,20 +71,20 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
         ASSERT_TRUE(box) << "no warning box";
         ASSERT_TRUE(becomesActive(*box, 5s));
         e2e::key("Return");
-        ASSERT_TRUE(gone(title, 5s)) << "the box stayed";
+        ASSERT_TRUE(e2e::gone(title, 5s)) << "the box stayed";
         EXPECT_FALSE(e2e::visibleWindows(kCaption, kMainW, kMainH).empty()) << "the main screen went with the box";
     }
     ASSERT_TRUE(activate(*mainScreen));
     e2e::key("space");
     const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
     ASSERT_TRUE(options) << "the fourth press did not lead to the options";
-    EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
+    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "a fourth warning";
 
     clickIn(*options, {4200, 4080, 1575, 495});  // "Форматировать"
     const auto run = e2e::findWindow("Форматирование HDD ", 10s);
     ASSERT_TRUE(run) << "no formatting run";
-    EXPECT_TRUE(goneSized(kCaption, kOptionsW, kOptionsH, 5s));
+    EXPECT_TRUE(e2e::gone(kCaption, kOptionsW, kOptionsH, 5s));
     const e2e::Geometry runArea = e2e::geometry(*run);
     EXPECT_EQ(runArea.width, 7050 / kTwipsPerPixel);
     EXPECT_EQ(runArea.height, 3720 / kTwipsPerPixel);
@@ -124,7 +103,7 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
         },
         90s);
     ASSERT_TRUE(credits) << "no credits";
-    EXPECT_TRUE(gone("Форматирование HDD ", 5s));
+    EXPECT_TRUE(e2e::gone("Форматирование HDD ", 5s));
     EXPECT_EQ(e2e::geometry(*credits).width, 3675 / kTwipsPerPixel);
     EXPECT_EQ(e2e::geometry(*credits).height, 4560 / kTwipsPerPixel);
 
@@ -139,7 +118,7 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
                 ++requests;
                 EXPECT_TRUE(becomesActive(*request, 5s));
                 e2e::key("Return");
-                EXPECT_TRUE(gone("Просьба:", 5s));
+                EXPECT_TRUE(e2e::gone("Просьба:", 5s));
             }
             farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", 1s);
             if (farewell) return true;
@@ -149,7 +128,7 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
         60s);
     RecordProperty("requests", requests);
     ASSERT_TRUE(farewell) << "Ok did not lead on";
-    EXPECT_TRUE(gone("Отдельное спасибо:", 5s));
+    EXPECT_TRUE(e2e::gone("Отдельное спасибо:", 5s));
     clickIn(*farewell, {1320, 2520, 2055, 495});  // "ОК"
 
     const auto code = zornex.waitExit(10s);
@@ -167,7 +146,7 @@ TEST(MainRoadRealWindow, APointerMovedOntoExitAndClickedAtOnceHitsFormat) {
 
     const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
     ASSERT_TRUE(options) << "the click did not reach FORMAT C:";
-    EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s));
+    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, 5s));
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "the click hit EXIT";
     EXPECT_TRUE(zornex.running());
 }
@@ -185,7 +164,7 @@ TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsCloseEndsTheProg
         << "its client area at its design place";
     EXPECT_EQ(e2e::property(*about, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos)
         << "it has a taskbar button";
-    EXPECT_TRUE(goneSized(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
+    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
 
     // The window manager's close: the about box goes, and with it the program.
     ASSERT_TRUE(activate(*about));

@@ -223,6 +223,21 @@ void moveTo(unsigned long window, int x, int y) {
 
 void click() { sh("xdotool click 1"); }
 
+void moveInto(unsigned long window, Rect r) { moveTo(window, px(r.left + r.width / 2), px(r.top + r.height / 2)); }
+
+void clickIn(unsigned long window, Rect r) {
+    moveInto(window, r);
+    click();
+}
+
+bool gone(const std::string& name, std::chrono::milliseconds timeout) {
+    return waitFor([&] { return visibleWindows(name).empty(); }, timeout);
+}
+
+bool gone(const std::string& name, int width, int height, std::chrono::milliseconds timeout) {
+    return waitFor([&] { return visibleWindows(name, width, height).empty(); }, timeout);
+}
+
 void key(const std::string& keysym) { sh("xdotool key " + keysym); }
 
 void screenshot(const std::string& path) { sh("import -window root '" + path + "'"); }

@@ -21,6 +21,13 @@ inline void PrintTo(const Geometry& g, std::ostream* os) {
     *os << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
 }
 
+// A control's place in twips, as the design tables give it.
+struct Rect {
+    int left, top, width, height;
+};
+inline constexpr int kTwipsPerPixel = 15;
+inline int px(int twips) { return twips / kTwipsPerPixel; }
+
 // The display every test session gets.
 inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 // Where a window of this client size lies when it is centred on that display.
@@ -79,6 +86,12 @@ std::string property(unsigned long window, const std::string& name);
 // Pointer to a point of a window's client area, then a left click.
 void moveTo(unsigned long window, int x, int y);
 void click();
+// The pointer to the centre of a control of a window, then a click.
+void moveInto(unsigned long window, Rect control);
+void clickIn(unsigned long window, Rect control);
+// Waits until no visible window (of that size) has the name.
+bool gone(const std::string& name, std::chrono::milliseconds timeout);
+bool gone(const std::string& name, int width, int height, std::chrono::milliseconds timeout);
 void key(const std::string& keysym);
 // Waits until `cond` holds; false on time-out.
 template <class F>
