@@ -66,6 +66,9 @@ struct FormDesign {
     StartPosition startPosition = StartPosition::CenterScreen;
     float left = 0, top = 0;  // twips, client area from the screen's corner, Manual only
     bool showInTaskbar = false;
+    // The program icon on its title bar and taskbar button; false: no icon of
+    // its own.
+    bool icon = true;
     FontSpec font{"MS Sans Serif", 8.25f, false};
     std::string picture;  // background picture drawn from the top-left corner
     std::vector<ControlDesign> controls;  // front to back

@@ -3,8 +3,12 @@
 // and every text whole in its control.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
@@ -457,17 +461,44 @@ TEST(QtLookProgress, TheBarFillsFromTheLeftInBlocks) {
 
 // ---- the icon ---------------------------------------------------------------------
 
-TEST(QtLookIcon, EveryWindowAndBoxCarriesTheProgramIcon) {
+TEST(QtLookIcon, EveryWindowAndBoxCarriesTheProgramIconButTheAboutBox) {
     AllScreens app;
-    const QImage small = asRgb(QImage(QStringLiteral(":/assets/icon-16.png")));
-    const QImage large = asRgb(QImage(QStringLiteral(":/assets/icon-32.png")));
-    ASSERT_FALSE(small.isNull());
+    // The two images of the icon file, 32 x 32 and 16 x 16, in 16 colours.
+    QImageReader ico(QStringLiteral(":/assets/icon.ico"));
+    std::map<int, QImage> images;
+    for (int i = 0; i < ico.imageCount(); ++i) {
+        ASSERT_TRUE(ico.jumpToImage(i));
+        const QImage image = ico.read();
+        ASSERT_FALSE(image.isNull());
+        images[image.width()] = image;
+    }
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_TRUE(images.count(16) && images.count(32));
+    for (const auto& [size, image] : images) {
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) colours.insert(image.pixel(x, y));
+        EXPECT_LE(colours.size(), 16u) << size;
+    }
     const auto check = [&](QWidget* w, const std::string& what) {
         const QIcon icon = w->windowIcon();
-        EXPECT_EQ(asRgb(icon.pixmap(QSize(16, 16), 1.0).toImage()), small) << what;
-        EXPECT_EQ(asRgb(icon.pixmap(QSize(32, 32), 1.0).toImage()), large) << what;
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>({QSize(32, 32), QSize(16, 16)})) << what;
+        for (int size : {16, 32})
+            EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+                      images[size].convertToFormat(QImage::Format_ARGB32))
+                << what << " " << size;
     };
-    for (rt::Form* f : app.program.runtime().forms()) check(app.host.window(*f), f->name());
+    for (rt::Form* f : app.program.runtime().forms()) {
+        QWidget* w = app.host.window(*f);
+        if (f->name() == "Form5") {
+            // No icon of its own: the window manager shows its own default.
+            EXPECT_FALSE(w->testAttribute(Qt::WA_SetWindowIcon));
+            EXPECT_TRUE(w->windowIcon().isNull());
+        } else {
+            check(w, f->name());
+        }
+    }
     bool seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

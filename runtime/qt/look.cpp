@@ -598,13 +598,10 @@ QList<int> bitmapSansSerifSizes() { return faces().sansSerifSizes; }
 
 bool haveTahoma() { return faces().tahoma; }
 
+// The two 16-colour images of the icon file, read by Qt's ICO reader: no
+// PNG to decode and no other image plugin to load at the first window.
 QIcon programIcon() {
-    static const QIcon icon = [] {
-        QIcon i;
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
-            i.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
-        return i;
-    }();
+    static const QIcon icon(QStringLiteral(":/assets/icon.ico"));
     return icon;
 }
 

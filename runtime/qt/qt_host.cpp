@@ -367,7 +367,7 @@ void QtHost::placeWindow(Form& form, FormWindow* w) {
     w->setWindowFlags(flags);
     const QSize size(px(d.clientWidth), px(d.clientHeight));
     w->setFixedSize(size);
-    w->setWindowIcon(programIcon());
+    if (d.icon) w->setWindowIcon(programIcon());
 
     QPoint topLeft(px(d.left), px(d.top));
     if (d.startPosition == StartPosition::CenterScreen) {

@@ -17,6 +17,7 @@ const FormDesign& Form5::Design() {
         .left = 3780,
         .top = 3120,
         .showInTaskbar = true,
+        .icon = false,
         .controls =
             {
                 {.kind = Kind::PushButton, .name = "Command1", .left = 1440, .top = 1800, .width = 1095, .height = 495,
