@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImageReader>
@@ -17,6 +18,7 @@
 #include <QTextEdit>
 
 #include "runtime/form.h"
+#include "runtime/qt/font_file.h"
 #include "runtime/qt/look.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
@@ -62,6 +64,35 @@ const FaceCase* faceCase(const rt::FontSpec& spec) {
 }  // namespace
 
 // ---- fonts --------------------------------------------------------------------
+
+// The strikes written as faces of their own read back as the same strikes:
+// a face written from a face read back is the same bytes, and its bold twin
+// is the bold twin of the original.
+TEST(QtLookFonts, StrikeFacesReadBackAsWritten) {
+    QFile file(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "fonts-wine's MS Sans Serif";
+    const rt::qt::BitmapStrikes original(file.readAll());
+    ASSERT_EQ(original.sizes(), QList<int>({11, 13, 16}));
+    const QString family = QStringLiteral("Round Trip");
+    for (int size : original.sizes()) {
+        SCOPED_TRACE(size);
+        const QByteArray regular = original.face(size, false, family);
+        const QByteArray bold = original.face(size, true, family);
+        ASSERT_FALSE(regular.isEmpty());
+        ASSERT_NE(regular, bold);
+        const rt::qt::BitmapStrikes again(regular);
+        EXPECT_EQ(again.sizes(), QList<int>({size}));
+        EXPECT_EQ(again.face(size, false, family), regular);
+        EXPECT_EQ(again.face(size, true, family), bold);
+        EXPECT_TRUE(again.face(size + 1, false, family).isEmpty());
+        const rt::qt::BitmapStrikes boldAgain(bold);
+        EXPECT_EQ(boldAgain.sizes(), QList<int>({size}));
+        // Bold once more smears once more.
+        EXPECT_NE(boldAgain.face(size, true, family), bold);
+    }
+    for (const QByteArray& junk : {QByteArray(), QByteArray(300, '\xff'), QByteArray("\0\1\0\0\0\7", 6)})
+        EXPECT_TRUE(rt::qt::BitmapStrikes(junk).sizes().isEmpty());
+}
 
 TEST(QtLookFonts, EachFontOfTheTablesIsItsClassicFace) {
     QtApp app(false);  // the host loads the faces
