@@ -4,15 +4,14 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QHash>
 #include <QImageReader>
+#include <QPixmapCache>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <qdrawutil.h>
-#include <QSvgRenderer>
 
 #include "runtime/form.h"
 #include "runtime/qt/qt_host.h"
@@ -24,25 +23,19 @@ namespace {
 QString resourcePath(const QString& name) { return QStringLiteral(":/assets/") + name; }
 
 // A vector picture drawn once per size and device pixel ratio, so it is as
-// sharp as the screen allows and not parsed again on every paint.
+// sharp as the screen allows and not parsed again on every paint. Qt's SVG
+// image reader loads the SVG module only when the first screen with clip art
+// is drawn.
 QPixmap vectorPicture(const QString& path, const QSize& size, qreal dpr) {
-    static QHash<QString, QPixmap> cache;
-    const QString key = QStringLiteral("%1@%2x%3@%4").arg(path).arg(size.width()).arg(size.height()).arg(dpr);
-    auto it = cache.find(key);
-    if (it != cache.end()) return *it;
-    QSvgRenderer svg(path);
+    const QString key = QStringLiteral("zornex:%1@%2x%3@%4").arg(path).arg(size.width()).arg(size.height()).arg(dpr);
     QPixmap pix;
-    if (svg.isValid() && !size.isEmpty()) {
-        pix = QPixmap((QSizeF(size) * dpr).toSize());
-        pix.fill(Qt::transparent);
-        QPainter p(&pix);
-        p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(pix.size())));
-        p.end();
-        pix.setDevicePixelRatio(dpr);
-    }
-    if (cache.size() > 64) cache.clear();
-    cache.insert(key, pix);
+    if (QPixmapCache::find(key, &pix)) return pix;
+    if (size.isEmpty()) return pix;
+    QImageReader reader(path);
+    reader.setScaledSize((QSizeF(size) * dpr).toSize());
+    pix = QPixmap::fromImage(reader.read());
+    pix.setDevicePixelRatio(dpr);
+    QPixmapCache::insert(key, pix);
     return pix;
 }
 
@@ -60,6 +53,7 @@ void Pictures::draw(QPainter& p, const QString& name, const QRect& target, bool 
         const QSize size = stretch ? target.size() : naturalSize(name);
         p.drawPixmap(target.topLeft(), vectorPicture(path, size, dpr));
     } else {
+        // QPixmap keeps the pictures it loaded from files in QPixmapCache.
         const QPixmap pix(path);
         if (stretch) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -75,10 +69,7 @@ void Pictures::draw(QPainter& p, const QString& name, const QRect& target, bool 
     p.restore();
 }
 
-QSize Pictures::naturalSize(const QString& name) {
-    if (name.endsWith(QLatin1String(".svg"))) return QSvgRenderer(resourcePath(name)).defaultSize();
-    return QImageReader(resourcePath(name)).size();
-}
+QSize Pictures::naturalSize(const QString& name) { return QImageReader(resourcePath(name)).size(); }
 
 // ---- FormWindow -------------------------------------------------------------
 

@@ -10,8 +10,6 @@
 
 #include "runtime/control.h"
 
-class QSvgRenderer;
-
 namespace rt::qt {
 
 class QtHost;

@@ -68,6 +68,7 @@ public:
     // Waits for the process to end; its exit code, or nullopt on time-out.
     std::optional<int> waitExit(std::chrono::milliseconds timeout);
     bool running();
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
