@@ -1,8 +1,9 @@
 // make_assets: draws the artwork of Zornex 2.8e procedurally and writes it
 // into the folder given as the only argument:
 //   splash.jpg, logo.bmp, computer.svg, icon.svg, icon-<N>.png, icon.ico
-// Everything is drawn with QPainter / written by hand, so the output is the
-// same bytes on every run (fixed-seed pseudo random numbers, no timestamps).
+// Everything is drawn with QPainter and written by Qt's image writers (the
+// 16-colour icon file by hand), so the output is the same bytes on every run
+// (fixed-seed pseudo random numbers, no timestamps).
 
 #include <QBuffer>
 #include <QByteArray>
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -59,14 +61,10 @@ bool writeImage(const QString &name, const QImage &img, const char *format, int 
     return writeBytes(name, bytes);
 }
 
-// Small deterministic generator (LCG); same sequence everywhere.
+// Small deterministic generator (an LCG modulo 2^32); same sequence everywhere.
 struct Rng {
-    uint32_t s;
-    double uni(double a, double b)
-    {
-        s = s * 1664525u + 1013904223u;
-        return a + (b - a) * ((s >> 8) / double(1u << 24));
-    }
+    std::linear_congruential_engine<uint32_t, 1664525u, 1013904223u, 0u> lcg;
+    double uni(double a, double b) { return a + (b - a) * ((lcg() >> 8) / double(1u << 24)); }
 };
 
 // Fonts are loaded from the DejaVu files when present so that the result does
@@ -177,7 +175,7 @@ QImage makeSplash()
     p.fillRect(img.rect(), bg);
 
     // ZORNEX in dripping blood
-    Rng rng{20010};
+    Rng rng{std::linear_congruential_engine<uint32_t, 1664525u, 1013904223u, 0u>(20010)};
     const QFont serifBold = dejaVu("DejaVuSerif-Bold.ttf", "DejaVu Serif", true);
     QPainterPath name = textIn(serifBold, QStringLiteral("ZORNEX"), QRectF(14, 12, 426, 78));
     QPainterPath blood = withDrips(name, rng, dripLimit);
@@ -323,29 +321,6 @@ void putInfoHeader(QByteArray &b, int w, int h, int bpp, uint32_t imageSize, uin
     putLE32(b, 2835);
     putLE32(b, colours);
     putLE32(b, 0);
-}
-
-QByteArray bmp24(const QImage &src)
-{
-    const QImage img = src.convertToFormat(QImage::Format_RGB32);
-    const int stride = (img.width() * 3 + 3) & ~3;
-    const uint32_t imageSize = stride * img.height();
-    QByteArray b;
-    b.append("BM");
-    putLE32(b, 14 + 40 + imageSize);
-    putLE32(b, 0);
-    putLE32(b, 14 + 40);
-    putInfoHeader(b, img.width(), img.height(), 24, imageSize, 0);
-    for (int y = img.height() - 1; y >= 0; --y) {       // bottom-up rows
-        const int start = b.size();
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb c = img.pixel(x, y);
-            b.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
-        }
-        while (b.size() - start < stride)
-            b.append('\0');
-    }
-    return b;
 }
 
 // -------------------------------------------------------------- computer.svg
@@ -581,7 +556,11 @@ int main(int argc, char **argv)
     }
 
     bool ok = writeImage("splash.jpg", makeSplash(), "jpeg", 92);
-    ok &= writeBytes("logo.bmp", bmp24(makeLogo()));
+    // Qt writes a 32-bit image as a 24-bit BMP; 72 dpi as the logo always had.
+    QImage logo = makeLogo().convertToFormat(QImage::Format_RGB32);
+    logo.setDotsPerMeterX(2835);
+    logo.setDotsPerMeterY(2835);
+    ok &= writeImage("logo.bmp", logo, "bmp");
     ok &= writeBytes("computer.svg", computerSvg());
     const QByteArray icon = iconSvg();
     ok &= writeBytes("icon.svg", icon);
