@@ -19,6 +19,7 @@ class QWidget;
 namespace rt::qt {
 
 class FormWindow;
+class Input;
 
 class QtHost : public QObject, public Host {
     Q_OBJECT
@@ -37,7 +38,6 @@ public:
     // Views, for tests and tools.
     FormWindow* window(const Form& form) const;
     QWidget* widget(const Control& control) const;
-    const Control* controlOf(const QObject* widget) const;
     std::vector<QMessageBox*> openBoxes() const;  // first opened first
     int beepsRequested() const { return beepsRequested_; }
 
@@ -53,14 +53,10 @@ public:
     void beep() override;
     void quit() override;
 
-    // From the widgets: calls into the forms layer. Windows of unloaded
-    // screens are destroyed only once no handler is running any more.
-    void fire(Form& form, Control* control, Event event);
-    void select(Control& option);
-    void requestClose(Form& form);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every call into the forms layer goes through here: the windows of
+    // unloaded screens are destroyed only once no handler is running any
+    // more.
+    void call(const std::function<void()>& fn);
 
 private:
     struct View {
@@ -68,21 +64,14 @@ private:
         std::map<const Control*, QWidget*> widgets;
     };
 
-    template <class Fn>
-    void call(Fn&& fn);
-    QWidget* makeWidget(Control& c, QWidget* parent);
-    void applyAll(Control& c, QWidget* w);
-    void watch(QWidget* w, const Control* c);
     void placeWindow(Form& form, FormWindow* w);
     void playNextBeep();
 
+    std::unique_ptr<Input> input_;
     std::map<const Form*, View> views_;
-    std::map<const QObject*, const Control*> owners_;
     std::map<const Control*, std::unique_ptr<QTimer>> timers_;
     std::vector<QPointer<FormWindow>> graveyard_;
     std::vector<std::pair<MessageBox*, QMessageBox*>> boxes_;
-    const QObject* pressed_ = nullptr;
-    bool applying_ = false;
     int depth_ = 0;
     int beepsRequested_ = 0;
     int beepsQueued_ = 0;
@@ -90,13 +79,5 @@ private:
     std::function<void()> onQuit_;
     std::function<void()> bell_;
 };
-
-// Resolves a colour of the forms layer against the application's palette.
-QColor toQColor(const Color& c);
-// The font of a control, or of its screen when the control has none.
-QFont fontOf(const Control& c);
-QFont fontOf(const FormDesign& form);
-// Twips to logical pixels.
-int px(float twips);
 
 }  // namespace rt::qt

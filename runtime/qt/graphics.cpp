@@ -1,20 +1,15 @@
-#include "runtime/qt/widgets.h"
+#include "runtime/qt/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include <QCloseEvent>
-#include <QFile>
+#include <QAccessibleWidget>
 #include <QImageReader>
-#include <QPixmapCache>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QPixmapCache>
 #include <qdrawutil.h>
 
-#include "runtime/form.h"
-#include "runtime/qt/qt_host.h"
+#include "runtime/qt/binding.h"
 
 namespace rt::qt {
 
@@ -71,98 +66,6 @@ void Pictures::draw(QPainter& p, const QString& name, const QRect& target, bool 
 
 QSize Pictures::naturalSize(const QString& name) { return QImageReader(resourcePath(name)).size(); }
 
-// ---- FormWindow -------------------------------------------------------------
-
-FormWindow::FormWindow(QtHost& host, Form& form) : QWidget(nullptr), host_(host), form_(form) {
-    setMouseTracking(true);
-    setObjectName(QString::fromStdString(form.name()));
-    setWindowTitle(QString::fromStdString(form.design().caption));
-    setAccessibleName(windowTitle());
-    setAutoFillBackground(true);
-    setFont(fontOf(form.design()));
-}
-
-void FormWindow::paintEvent(QPaintEvent*) {
-    if (form_.design().picture.empty()) return;
-    QPainter p(this);
-    Pictures::draw(p, QString::fromStdString(form_.design().picture), rect(), false);
-}
-
-void FormWindow::mouseMoveEvent(QMouseEvent* e) {
-    host_.fire(form_, nullptr, Event::MouseMove);
-    e->accept();
-}
-
-void FormWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        host_.fire(form_, nullptr, Event::Click);
-    e->accept();
-}
-
-void FormWindow::closeEvent(QCloseEvent* e) {
-    // The forms layer decides: the screen is unloaded, and the host hides
-    // and later destroys this window.
-    e->ignore();
-    host_.requestClose(form_);
-}
-
-// ---- PushButton, OptionButton ----------------------------------------------
-
-void PushButton::keyPressEvent(QKeyEvent* e) {
-    if (!e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        e->accept();
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(e);
-}
-
-void PushButton::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    // The focused button is the one the keyboard presses, and like a
-    // dialog's default button it wears a black frame.
-    if (hasFocus()) opt.features |= QStyleOptionButton::DefaultButton;
-    p.drawControl(QStyle::CE_PushButton, opt);
-}
-
-bool OptionButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
-
-void OptionButton::nextCheckState() {
-    // A click selects; only the forms layer clears.
-    setChecked(true);
-}
-
-// ---- FrameBox -------------------------------------------------------------------
-
-FrameBox::FrameBox(QWidget* parent) : QGroupBox(parent) { setAutoFillBackground(true); }
-
-int FrameBox::frameTop() const { return QFontMetrics(font()).height() / 2 - 1; }
-
-void FrameBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QPalette& pal = palette();
-    // An etched edge: a dark line with a white one beside it, lowered by
-    // half a line of the caption's font whether or not there is a caption.
-    const QRect edge(0, frameTop(), width(), height() - frameTop());
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawRect(edge.adjusted(0, 0, -2, -2));
-    p.setPen(pal.color(QPalette::Light));
-    p.drawRect(edge.adjusted(1, 1, -1, -1));
-    if (title().isEmpty()) return;
-    const QRect text = titleRect();
-    p.fillRect(text.adjusted(-1, 0, 1, 0), pal.color(QPalette::Window));
-    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextHideMnemonic, title());
-}
-
-QRect FrameBox::titleRect() const {
-    const QFontMetrics fm(font());
-    return QRect(kTitleLeft, 0, std::min(fm.horizontalAdvance(title()), std::max(0, width() - 2 * kTitleLeft)),
-                 fm.height());
-}
-
 // ---- GraphicWidget ------------------------------------------------------------
 
 GraphicWidget::GraphicWidget(Control& control, QWidget* parent) : QWidget(parent), control_(control) {}
@@ -218,5 +121,51 @@ void GraphicWidget::paintEvent(QPaintEvent*) {
     default: break;
     }
 }
+
+// ---- the bindings ------------------------------------------------------------------
+
+namespace {
+
+QWidget* makeGraphic(Control& c, QWidget* parent) {
+    auto* g = new GraphicWidget(c, parent);
+    initShared(c, g, c.kind() == Kind::PictureBox ? QPalette::Button : QPalette::Window);
+    g->setAccessibleName(qText(c.key()));
+    if (c.kind() == Kind::PictureBox) g->setFocusPolicy(Qt::StrongFocus);
+    // Shapes and lines are drawn on their container: the mouse goes through
+    // to it.
+    if (c.kind() == Kind::Shape || c.kind() == Kind::Line) g->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return g;
+}
+
+QWidget* makeLine(Control& c, QWidget* parent) {
+    QWidget* w = makeGraphic(c, parent);
+    // The widget covers both ends and the pen's width around them.
+    const auto& d = c.design();
+    const float pad = float(d.borderWidth);
+    const float x0 = std::min(d.x1, d.x2) / kTwipsPerPixel - pad, y0 = std::min(d.y1, d.y2) / kTwipsPerPixel - pad;
+    const float x1 = std::max(d.x1, d.x2) / kTwipsPerPixel + pad, y1 = std::max(d.y1, d.y2) / kTwipsPerPixel + pad;
+    w->setGeometry(int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - x0)) + 1, int(std::ceil(y1 - y0)) + 1);
+    return w;
+}
+
+void showGraphic(Control& c, QWidget* w, Prop p) { showShared(c, w, p); }
+
+void showLine(Control& c, QWidget* w, Prop p) {
+    // A line is placed by its ends, not by Left and Top.
+    if (p != Prop::Left && p != Prop::Top) showShared(c, w, p);
+}
+
+}  // namespace
+
+// Shapes, lines and pictures are graphics to assistive technology.
+QAccessibleInterface* graphicAccess(const QString&, QObject* object) {
+    if (auto* g = qobject_cast<GraphicWidget*>(object)) return new QAccessibleWidget(g, QAccessible::Graphic);
+    return nullptr;
+}
+
+const Binding kShape{makeGraphic, showGraphic};
+const Binding kLine{makeLine, showLine};
+const Binding kImage{makeGraphic, showGraphic};
+const Binding kPictureBox{makeGraphic, showGraphic};
 
 }  // namespace rt::qt

@@ -1,0 +1,41 @@
+// Shapes, lines, images and picture boxes, and the pictures they draw.
+#pragma once
+
+#include <QLineF>
+#include <QWidget>
+
+#include "runtime/control.h"
+
+class QAccessibleInterface;
+
+namespace rt::qt {
+
+// Pictures of the program's assets, from the embedded resources.
+class Pictures {
+public:
+    // Draws a picture into `target`: stretched to it, or at natural size from
+    // its top-left corner. Vector pictures are drawn at the device's
+    // resolution.
+    static void draw(QPainter& p, const QString& name, const QRect& target, bool stretch);
+    static QSize naturalSize(const QString& name);
+};
+
+// Shapes, lines, images and picture boxes, drawn from their control.
+class GraphicWidget : public QWidget {
+    Q_OBJECT
+public:
+    GraphicWidget(Control& control, QWidget* parent);
+    Control& control() const { return control_; }
+    // A line's widget covers its ends; this is where they lie inside it.
+    QLineF lineInWidget() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Control& control_;
+};
+
+QAccessibleInterface* graphicAccess(const QString& className, QObject* object);
+
+}  // namespace rt::qt
