@@ -22,7 +22,6 @@
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +40,8 @@ using Cut = QString;
 
 inline QString plain(const std::string& s) { return QString::fromStdString(s).replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
-// A label wraps at word boundaries within its contents; a text is cut when a
-// word is wider than that or the ink of the last line runs below it.
+// A label wraps at blanks within its contents; a text is cut when a word is
+// wider than that or the ink of the last line runs below it.
 // Where the ink of `text` lies around its baseline: exactly from the
 // outlines of an outline face, from the glyphs' boxes in a bitmap face (whose
 // glyph advances Qt 6.4 spoils when it is asked for a path of them).
@@ -58,24 +57,22 @@ inline QRectF inkOf(const QString& text, const QFont& font) {
 inline Cut labelCut(const QLabel* l, const QString& text, const QFont& font) {
     const QRect cr = l->contentsRect();
     const QFontMetricsF fm(font);
-    QTextLayout layout(text, font);
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(opt);
-    layout.beginLayout();
-    qreal y = 0, inkBottom = 0;
+    qreal inkBottom = 0;
     Cut cut;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(cr.width());
-        y = std::ceil(y + fm.leading());
-        line.setPosition(QPointF(0, y));
-        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
-        if (cut.isEmpty() && line.naturalTextWidth() > cr.width() + 0.01)
-            cut = QStringLiteral("\"%1\" is %2 px wide in %3 px").arg(part).arg(line.naturalTextWidth()).arg(cr.width());
-        if (!part.isEmpty()) inkBottom = std::max(inkBottom, y + line.ascent() + inkOf(part, font).bottom());
-        y += line.height();
+    // The lines the label draws, laid out by the host's own line breaker.
+    const std::vector<rt::qt::TextLine> lines = rt::qt::wrapAtBlanks(text, font, cr.width());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const rt::qt::TextLine& line = lines[i];
+        const QString part = text.mid(line.start, line.length).trimmed();
+        // A break with nothing between the lines split a word too wide for
+        // the label.
+        if (cut.isEmpty() && i + 1 < lines.size() && lines[i + 1].start == line.start + line.length)
+            cut = QStringLiteral("a word is wider than %1 px: broken after \"%2\"").arg(cr.width()).arg(part);
+        const qreal width = fm.horizontalAdvance(part);
+        if (cut.isEmpty() && width > cr.width() + 0.01)
+            cut = QStringLiteral("\"%1\" is %2 px wide in %3 px").arg(part).arg(width).arg(cr.width());
+        if (!part.isEmpty()) inkBottom = std::max(inkBottom, line.top + fm.ascent() + inkOf(part, font).bottom());
     }
-    layout.endLayout();
     // Glyphs land on whole pixels: half a pixel is rounding, not a cut.
     if (cut.isEmpty() && inkBottom > cr.height() + 0.5)
         cut = QStringLiteral("the text runs to %1 px in %2 px").arg(inkBottom).arg(cr.height());

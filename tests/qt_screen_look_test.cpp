@@ -19,6 +19,7 @@
 
 #include "runtime/form.h"
 #include "runtime/qt/font_file.h"
+#include "runtime/qt/label.h"
 #include "runtime/qt/look.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
@@ -542,6 +543,96 @@ TEST(QtLookIcon, EveryWindowAndBoxCarriesTheProgramIconButTheAboutBox) {
     poll.start(10);
     app["Form2"].MsgBox("text", 64, "title");
     EXPECT_TRUE(seen);
+}
+
+// ---- labels break lines at blanks ----------------------------------------------------
+
+namespace {
+
+struct WrapCase {
+    const char* text;
+    const char* fits;  // the widest line the width is measured from
+    std::vector<const char*> lines;
+};
+
+// What is between two lines of a wrapped text: blanks or a line break, or
+// nothing where a word too wide for a line was broken.
+QString between(const QString& text, const rt::qt::TextLine& a, const rt::qt::TextLine& b) {
+    return text.mid(a.start + a.length, b.start - a.start - a.length);
+}
+
+bool onlyBlanksAndBreaks(const QString& s) {
+    for (QChar c : s)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(QtLookWrap, LinesBreakAtBlanksAndLineBreaksOnly) {
+    QtApp app(false);
+    const QFont font = rt::qt::classicFont({"MS Sans Serif", 8.25f, true});
+    const WrapCase cases[] = {
+        // Qt's own line breaking would end the first line after the hyphen.
+        {"добавлено несколько BAD-блоков.", "добавлено несколько BAD-", {"добавлено несколько", "BAD-блоков."}},
+        {"один два три", "один два", {"один два", "три"}},
+        {"один   два три", "один   два", {"один   два", "три"}},  // the blanks at a break go
+        {"строка\r\nещё одна", "ещё одна", {"строка", "ещё одна"}},
+        {"строка\n\nпосле пустой", "после пустой", {"строка", "", "после пустой"}},
+        {"0-ую до/после", "до/после", {"0-ую", "до/после"}},
+        // A word wider than a line breaks where it must.
+        {"Сверхдлинноеслово", "Сверхдлин", {"Сверхдлин", "ноеслово"}},
+    };
+    for (const WrapCase& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(c.fits))));
+        std::vector<std::string> got;
+        for (const rt::qt::TextLine& l : rt::qt::wrapAtBlanks(text, font, width))
+            got.push_back(text.mid(l.start, l.length).toStdString());
+        EXPECT_EQ(got, std::vector<std::string>(c.lines.begin(), c.lines.end())) << c.text << " in " << width << " px";
+    }
+    // Lines stand one line pitch apart.
+    const auto lines = rt::qt::wrapAtBlanks(QStringLiteral("a\nb\nc"), font, 100);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].top - lines[1].top, lines[1].top - lines[0].top);
+    EXPECT_EQ(lines[1].top - lines[0].top, QFontMetrics(font).height());
+}
+
+// Every caption of every label, as designed and as the handlers set it
+// later, breaks only at blanks in the lines its label draws.
+TEST(QtLookWrap, EveryLabelTextBreaksOnlyAtBlanks) {
+    AllScreens app;
+    int labels = 0, wrapped = 0;
+    bool sawHyphenWord = false;
+    for (const test::Text& t : test::allTexts(app)) {
+        if (t.control->kind() != rt::Kind::Label) continue;
+        auto* label = qobject_cast<rt::qt::Label*>(app.host.widget(*t.control));
+        ASSERT_TRUE(label) << test::where(t);
+        ++labels;
+        const std::vector<rt::qt::TextLine> lines = label->linesOf(t.text);
+        ASSERT_FALSE(lines.empty()) << test::where(t);
+        wrapped += lines.size() > 1;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const QString gap = between(t.text, lines[i], lines[i + 1]);
+            EXPECT_TRUE(!gap.isEmpty() && onlyBlanksAndBreaks(gap))
+                << test::where(t) << ": a line ends with \""
+                << t.text.mid(lines[i].start, lines[i].length).toStdString() << "\"";
+        }
+        for (const rt::qt::TextLine& l : lines) {
+            const QString part = t.text.mid(l.start, l.length);
+            sawHyphenWord |= part.contains(QStringLiteral("BAD-блоков."));
+            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(part), label->contentsRect().width() + 0.01)
+                << test::where(t);
+        }
+        // What the label shows is what it breaks: the caption it holds now.
+        if (QString::fromStdString(t.control->Caption()) == t.text) {
+            EXPECT_EQ(label->text(), t.text);
+        }
+    }
+    EXPECT_GT(labels, 40);
+    EXPECT_GT(wrapped, 10);
+    EXPECT_TRUE(sawHyphenWord) << "the formatting run's text keeps \"BAD-блоков.\" on one line";
 }
 
 // ---- every text whole ---------------------------------------------------------------

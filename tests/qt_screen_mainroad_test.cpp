@@ -387,3 +387,114 @@ TEST_P(QtCreditsRequest, OkBeforeTheLastStageAsksToWatchWhileTheRollGoesOnBehind
 INSTANTIATE_TEST_SUITE_P(Dismissal, QtCreditsRequest,
                          ::testing::Values(RequestCase{"ClosedAtOnce", false}, RequestCase{"LeftOpenToTheEnd", true}),
                          [](const ::testing::TestParamInfo<RequestCase>& i) { return std::string(i.param.name); });
+
+// ---- the keyboard across the nested frames ---------------------------------------
+
+namespace {
+
+// The control whose widget holds the focus of a screen's window.
+std::string focusedIn(QtApp& app, const char* screen) {
+    QWidget* w = app.window(screen)->focusWidget();
+    return w ? w->objectName().toStdString() : std::string("(nothing)");
+}
+
+void key(QtApp& app, const char* screen, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    QWidget* w = app.window(screen)->focusWidget();
+    ASSERT_TRUE(w);
+    QTest::keyClick(w, k, mods);
+}
+
+}  // namespace
+
+// Each group of options is one stop, entered at its selected button (at its
+// first one while none is), with Tab and Shift+Tab as real key events.
+TEST(QtOptionsKeyboard, TabVisitsEachGroupOnceAcrossTheNestedFrames) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
+    app.window("Form3")->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window("Form3")));
+    ASSERT_EQ(focusedIn(app, "Form3"), "Option2") << "the first group, at its selected button";
+    const std::vector<std::string> chain{"Command1", "check1", "Command2", "Command3", "Option2"};
+    for (const std::string& next : chain) {
+        ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Tab));
+        EXPECT_EQ(focusedIn(app, "Form3"), next);
+    }
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+        ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Tab, Qt::ShiftModifier));
+        EXPECT_EQ(focusedIn(app, "Form3"), *it);
+    }
+    ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Backtab, Qt::ShiftModifier));
+    EXPECT_EQ(focusedIn(app, "Form3"), "Option2");
+
+    // A selection elsewhere in the group is where the group is entered next.
+    QTest::mouseClick(app.widget("Form3", "check3"), Qt::LeftButton);
+    ASSERT_TRUE(app["Form3"].peek("check3")->Selected());
+    ASSERT_EQ(focusedIn(app, "Form3"), "check3") << "the click took the focus";
+    const std::vector<std::pair<bool, std::string>> around{
+        {false, "Command2"}, {true, "check3"}, {true, "Command1"}, {true, "Option2"}, {false, "Command1"},
+        {false, "check3"},   {false, "Command2"}};
+    for (const auto& [backwards, next] : around) {
+        ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier));
+        EXPECT_EQ(focusedIn(app, "Form3"), next);
+    }
+}
+
+// The arrow keys select the next or previous button of the focused one's
+// group, wrapping round, take the focus along and fire its Click.
+TEST(QtOptionsKeyboard, ArrowsSelectWithinTheGroupAndFireClick) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
+    rt::Form& f = app["Form3"];
+    app.window("Form3")->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window("Form3")));
+    std::vector<std::string> clicks;
+    for (const char* n : {"Option1", "Option2", "Option3", "Option4", "Option5", "check1", "check2", "check3", "check4"})
+        f.on(n, rt::Event::Click, [&clicks, n] { clicks.emplace_back(n); });
+    const auto selectedOf = [&](std::initializer_list<const char*> group) {
+        std::string out;
+        for (const char* n : group) {
+            const bool model = f.peek(n)->Selected();
+            EXPECT_EQ(qobject_cast<QRadioButton*>(app.widget("Form3", n))->isChecked(), model) << n;
+            if (model) out += (out.empty() ? "" : ",") + std::string(n);
+        }
+        return out;
+    };
+    const auto formats = [&] { return selectedOf({"Option1", "Option2", "Option3", "Option4", "Option5"}); };
+    const auto extras = [&] { return selectedOf({"check1", "check2", "check3", "check4"}); };
+
+    struct Step {
+        Qt::Key key;
+        const char* focus;  // and now the only selected one of its group, clicked
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "Option3"}, {Qt::Key_Right, "Option4"}, {Qt::Key_Down, "Option5"}, {Qt::Key_Down, "Option1"},
+        {Qt::Key_Up, "Option5"},   {Qt::Key_Left, "Option4"},
+    };
+    ASSERT_EQ(focusedIn(app, "Form3"), "Option2");
+    for (const Step& s : steps) {
+        ASSERT_NO_FATAL_FAILURE(key(app, "Form3", s.key));
+        EXPECT_EQ(focusedIn(app, "Form3"), s.focus);
+        EXPECT_EQ(formats(), s.focus);
+        ASSERT_FALSE(clicks.empty());
+        EXPECT_EQ(clicks.back(), s.focus);
+    }
+    EXPECT_EQ(clicks.size(), std::size(steps));
+    EXPECT_EQ(extras(), "") << "the other group is left alone";
+
+    // Into the inner frame's group, which has no selection yet: the arrow
+    // selects the button after the focused one.
+    ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Tab));
+    ASSERT_EQ(focusedIn(app, "Form3"), "check1");
+    ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Down));
+    EXPECT_EQ(focusedIn(app, "Form3"), "check2");
+    EXPECT_EQ(extras(), "check2");
+    EXPECT_EQ(formats(), "Option4");
+    EXPECT_EQ(clicks.back(), "check2");
+    // Space selects the focused button too, as a click would.
+    ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Up));
+    ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Space));
+    EXPECT_EQ(extras(), "check1");
+    EXPECT_EQ(clicks.back(), "check1");
+    EXPECT_EQ(clicks.size(), std::size(steps) + 3);
+}
