@@ -198,6 +198,26 @@ TEST_F(QtFixture, OptionGroupsPerDirectContainerAcrossNestedFramesAndWholeAreaCl
     EXPECT_TRUE(probe.peek("In1")->Selected());
 }
 
+// The forms layer's rule, through real Qt events: a disabled control takes
+// the mouse and does nothing with it; the screen behind it gets nothing.
+TEST_F(QtFixture, ADisabledControlSwallowsTheMouse) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win()));
+    probe.ctl("Press").setEnabled(false);
+    probe.ctl("In2").setEnabled(false);
+    moveTo("Press");
+    QTest::mouseClick(w("Press"), Qt::LeftButton);
+    EXPECT_EQ(probe.presses, 0);
+    QTest::mouseClick(w("In2"), Qt::LeftButton);
+    EXPECT_FALSE(probe.peek("In2")->Selected());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(w("In2"))->isChecked()) << "the button shows the model's selection";
+    EXPECT_EQ(probe.screenMoves, 0);
+    QTest::mouseMove(win(), QPoint(295, 195));
+    EXPECT_EQ(probe.screenMoves, 1);
+    probe.ctl("Press").setEnabled(true);
+    QTest::mouseClick(w("Press"), Qt::LeftButton);
+    EXPECT_EQ(probe.presses, 1);
+}
+
 TEST_F(QtFixture, MaxLengthAlsoCutsAssignedTextAndLockedBoxesAreReadOnly) {
     probe.ctl("Text1").setText("123456789");
     auto* e = qobject_cast<QLineEdit*>(w("Text1"));

@@ -48,26 +48,6 @@ void skipTaskbar(QWidget* window) {
 #endif
 }
 
-bool skipsTaskbar(QWidget* window) {
-#ifdef ZORNEX_HAVE_XCB
-    xcb_connection_t* c = x11();
-    if (!c || !window) return false;
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE"), skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    auto cookie = xcb_get_property(c, 0, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 0, 64);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) found |= atoms[i] == skip;
-    }
-    free(reply);
-    return found;
-#else
-    (void)window;
-    return false;
-#endif
-}
-
 void playBell() {
 #ifdef ZORNEX_HAVE_CANBERRA
     static ca_context* ctx = [] {

@@ -7,8 +7,6 @@ namespace rt::qt {
 
 // Keeps a window that is not yet shown out of the taskbar (X11).
 void skipTaskbar(QWidget* window);
-// Whether a mapped window carries the hint (X11; false elsewhere).
-bool skipsTaskbar(QWidget* window);
 // The desktop's bell sound, or the X bell where there is none.
 void playBell();
 
