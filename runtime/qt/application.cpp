@@ -1,5 +1,7 @@
 #include "runtime/qt/application.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include <QApplication>
@@ -14,9 +16,14 @@ std::string Application::prepare() {
     if (choice.platform.empty()) return choice.problem;
     setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
     // Without a session bus, Qt's accessibility would have the bus library
-    // start one (dbus-launch), whose daemon outlives the program.
-    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); !bus || !*bus)
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // start one (dbus-launch), whose daemon outlives the program. The bus a
+    // login session keeps in its runtime folder is found without a start.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    const bool userBus = runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
+                         S_ISSOCK(st.st_mode);
+    if ((!bus || !*bus) && !userBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     return {};
 }
 
