@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QFile>
@@ -28,14 +30,14 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kTahoma = QStringLiteral("Tahoma");
 const QString kFallback = QStringLiteral("DejaVu Sans");
 
+// Each face is made and registered the first time a font asks for it: the
+// splash needs one strike of the bitmap face, most screens no bold twin and
+// no Tahoma.
 struct Faces {
     bool loaded = false;
-    bool tahoma = false;
-    QList<int> sansSerifSizes;
-    // The bold twins are made when a bold face of that size is first asked
-    // for: most screens never need them.
+    std::optional<bool> tahoma;  // unset: not tried yet
     std::optional<BitmapStrikes> strikes;
-    QList<int> boldSizes;
+    std::map<std::pair<int, bool>, bool> sansSerif;  // (em pixels, bold): registered
 };
 
 Faces& faces() {
@@ -52,26 +54,31 @@ void loadClassicFaces() {
     Faces& f = faces();
     if (f.loaded) return;
     f.loaded = true;
-
-    // Only the regular Tahoma: the bold file of fonts-wine is drawn hardly
-    // heavier than the regular one, while Qt's emboldened regular face looks
-    // like the real bold.
-    QFile tahoma(kFontDir + QStringLiteral("tahoma.ttf"));
-    if (tahoma.open(QIODevice::ReadOnly)) f.tahoma = addFace(outlineFaceWithWindowsMetrics(tahoma.readAll()), kTahoma);
-
     QFile file(kFontDir + QStringLiteral("ms_sans_serif.ttf"));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    f.strikes.emplace(file.readAll());
-    for (int size : f.strikes->sizes())
-        if (addFace(f.strikes->face(size, false, kSansSerif), kSansSerif)) f.sansSerifSizes.append(size);
+    if (file.open(QIODevice::ReadOnly)) f.strikes.emplace(file.readAll());
 }
 
-// The bold twin of a loaded strike, made the first time it is needed.
-void needBold(int size) {
+bool needTahoma() {
     Faces& f = faces();
-    if (f.boldSizes.contains(size) || !f.strikes) return;
-    f.boldSizes.append(size);
-    addFace(f.strikes->face(size, true, kSansSerif), kSansSerif);
+    if (!f.tahoma) {
+        // Only the regular Tahoma: the bold file of fonts-wine is drawn
+        // hardly heavier than the regular one, while Qt's emboldened regular
+        // face looks like the real bold.
+        QFile tahoma(kFontDir + QStringLiteral("tahoma.ttf"));
+        f.tahoma = tahoma.open(QIODevice::ReadOnly) &&
+                   addFace(outlineFaceWithWindowsMetrics(tahoma.readAll()), kTahoma);
+    }
+    return *f.tahoma;
+}
+
+// A strike of the bitmap face, regular or its bold twin.
+bool needSansSerif(int size, bool bold) {
+    Faces& f = faces();
+    if (!f.strikes || !f.strikes->sizes().contains(size)) return false;
+    const auto key = std::make_pair(size, bold);
+    auto it = f.sansSerif.find(key);
+    if (it == f.sansSerif.end()) it = f.sansSerif.emplace(key, addFace(f.strikes->face(size, bold, kSansSerif), kSansSerif)).first;
+    return it->second;
 }
 
 int pixels(float points) { return std::max(1, int(std::lround((points > 0 ? points : 8.25f) * 4.0f / 3.0f))); }
@@ -246,26 +253,30 @@ void installClassicLook() {
 
 QFont classicFont(const FontSpec& spec) {
     const QString name = spec.name.empty() ? kSansSerif : QString::fromStdString(spec.name);
-    const Faces& f = faces();
     if (name == kSansSerif) {
-        if (f.sansSerifSizes.contains(pixels(spec.size))) {
-            if (spec.bold) needBold(pixels(spec.size));
+        if (needSansSerif(pixels(spec.size), spec.bold)) {
             QFont bitmap = sized(kSansSerif, spec);
             bitmap.setStyleStrategy(QFont::PreferBitmap);
             if (onePixelPerPixel()) return bitmap;
-            if (f.tahoma) return outlineLike(bitmap, spec);
+            if (needTahoma()) return outlineLike(bitmap, spec);
         }
-        return f.tahoma ? tahoma(spec) : fallbackFont(spec);
+        return needTahoma() ? tahoma(spec) : fallbackFont(spec);
     }
-    if (name == kTahoma) return f.tahoma ? tahoma(spec) : fallbackFont(spec);
+    if (name == kTahoma) return needTahoma() ? tahoma(spec) : fallbackFont(spec);
     return sized(name, spec);
 }
 
 QFont fallbackFont(const FontSpec& spec) { return sized(kFallback, spec); }
 
-QList<int> bitmapSansSerifSizes() { return faces().sansSerifSizes; }
+QList<int> bitmapSansSerifSizes() {
+    QList<int> out;
+    if (faces().strikes)
+        for (int size : faces().strikes->sizes())
+            if (needSansSerif(size, false) && needSansSerif(size, true)) out.append(size);
+    return out;
+}
 
-bool haveTahoma() { return faces().tahoma; }
+bool haveTahoma() { return needTahoma(); }
 
 // The two 16-colour images of the icon file, read by Qt's ICO reader: no
 // PNG to decode and no other image plugin to load at the first window.

@@ -22,10 +22,10 @@ QFont classicFont(const FontSpec& spec);
 // The sans font of the machine that stands in when the classic faces are
 // absent.
 QFont fallbackFont(const FontSpec& spec);
-// The em heights in pixels at which the bitmap "MS Sans Serif" was loaded;
-// empty when it could not be.
+// The em heights in pixels at which the bitmap "MS Sans Serif" loads, in
+// both weights (loading them); empty when it cannot.
 QList<int> bitmapSansSerifSizes();
-// Whether the outline Tahoma was loaded.
+// Whether the outline Tahoma loads (loading it).
 bool haveTahoma();
 
 QIcon programIcon();
