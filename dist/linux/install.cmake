@@ -95,6 +95,9 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The clip art is read by Qt's SVG image plugin, loaded when first drawn, so
+# dpkg-shlibdeps does not see it in the program's libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # The classic dialog faces, and the bell the beep plays through libcanberra
 # ("bell-window-system", found as the theme's bell).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, sound-theme-freedesktop")
