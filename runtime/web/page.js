@@ -604,6 +604,10 @@ var ZPage = (function () {
     createForm, showForm, destroyForm, setProp, setFocus, startTimer, stopTimer, showBox, hideBox, beep, quit,
     ready, beeps: 0, started: 0,
     fibers: () => Module._zx_fibers(),
+    designs: () => {
+      const p = Module._zx_designs();
+      try { return JSON.parse(Module.UTF8ToString(p)); } finally { Module._free(p); }
+    },
     openBoxes: () => boxes.map((b) => b.id),
   };
 })();

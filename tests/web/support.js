@@ -73,3 +73,116 @@ async function centre(locator) {
 }
 
 module.exports = { serve, launch, open, screen, control, box, centre, root, site };
+
+// ---- the design tables against the page --------------------------------------
+
+const TWIPS = 15;
+
+async function designs(page) {
+  return page.evaluate(() => ZPage.designs());
+}
+
+// Checks a shown screen against its design table: the client area's size and
+// place, the title bar and close box, and every visible control's rectangle
+// (its place added up through the frames around it). Returns the number of
+// rectangles checked.
+async function checkGeometry(assert, page, all, name) {
+  const d = all.find((x) => x.name === name);
+  assert.ok(d, `a design table for ${name}`);
+  const win = screen(page, name);
+  await win.waitFor();
+  assert.equal(await win.getAttribute("aria-label"), d.caption, `${name}: named by its caption`);
+  const measured = await win.evaluate((el) => {
+    const client = el.querySelector(".client").getBoundingClientRect();
+    const out = { client: { x: client.x, y: client.y, w: client.width, h: client.height }, controls: {} };
+    out.titlebar = !!el.querySelector(".titlebar");
+    out.close = !!el.querySelector(".titlebar .close");
+    out.viewport = { w: window.innerWidth, h: window.innerHeight };
+    for (const c of el.querySelectorAll("[data-control]")) {
+      if (c.classList.contains("hidden") || c.closest(".hidden")) continue;
+      const r = c.getBoundingClientRect();
+      out.controls[c.dataset.control] = { x: r.x - client.x, y: r.y - client.y, w: r.width, h: r.height };
+    }
+    return out;
+  });
+  const near = (a, b, what) => assert.ok(Math.abs(a - b) < 0.01, `${name} ${what}: ${a} on the page, ${b} in the table`);
+  near(measured.client.w, d.clientWidth / TWIPS, "client width");
+  near(measured.client.h, d.clientHeight / TWIPS, "client height");
+  if (d.manual) {
+    near(measured.client.x, d.left / TWIPS, "client left");
+    near(measured.client.y, d.top / TWIPS, "client top");
+  } else {
+    near(measured.client.x, Math.round((measured.viewport.w - d.clientWidth / TWIPS) / 2), "centred client left");
+    near(measured.client.y, Math.round((measured.viewport.h - d.clientHeight / TWIPS) / 2), "centred client top");
+  }
+  assert.equal(measured.titlebar, d.border !== 0, `${name}: a title bar only with a border`);
+  assert.equal(measured.close, d.controlBox, `${name}: a close box only with a control box`);
+  let checked = 0;
+  const key = (c) => (c.index >= 0 ? `${c.name}(${c.index})` : c.name);
+  const byName = new Map(d.controls.map((c) => [c.name + "/" + c.index, c]));
+  const frameOf = (c) => (c.container ? d.controls.find((f) => f.name === c.container) : null);
+  for (const c of d.controls) {
+    if (c.kind === "timer" || c.kind === "line") continue;
+    let visible = c.visible;
+    let x = c.left, y = c.top;
+    for (let f = frameOf(c); f; f = frameOf(f)) {
+      visible = visible && f.visible;
+      x += f.left;
+      y += f.top;
+    }
+    const m = measured.controls[key(c)];
+    if (!visible) {
+      assert.equal(m, undefined, `${name} ${key(c)} hidden as designed`);
+      continue;
+    }
+    assert.ok(m, `${name} ${key(c)} is on the page`);
+    near(m.x, x / TWIPS, `${key(c)} left`);
+    near(m.y, y / TWIPS, `${key(c)} top`);
+    near(m.w, c.width / TWIPS, `${key(c)} width`);
+    near(m.h, c.height / TWIPS, `${key(c)} height`);
+    checked++;
+  }
+  void byName;
+  return checked;
+}
+
+// Writes a picture of a screen (with the boxes above it) when asked to.
+async function picture(page, name, file) {
+  const dir = process.env.ZORNEX_SCREENSHOTS;
+  if (!dir) return;
+  const win = screen(page, name);
+  const boxes = await box(page).all();
+  let r = await win.boundingBox();
+  for (const b of boxes) {
+    const q = await b.boundingBox();
+    const x0 = Math.min(r.x, q.x), y0 = Math.min(r.y, q.y);
+    r = { x: x0, y: y0, width: Math.max(r.x + r.width, q.x + q.width) - x0, height: Math.max(r.y + r.height, q.y + q.height) - y0 };
+  }
+  await page.screenshot({ path: path.join(dir, `web-${file || name.toLowerCase()}.png`), clip: r });
+}
+
+// ---- ways through the program ------------------------------------------------------
+
+async function click(page, form, key) {
+  await control(page, form, key).click();
+}
+
+// Splash "Начать", the welcome's "OK": the main screen.
+async function toMainScreen(page) {
+  await screen(page, "Form4").getByRole("button", { name: "Начать" }).click();
+  await click(page, "Form1", "Command1");
+  await screen(page, "Form2").waitFor();
+}
+
+async function toOptions(page) {
+  await toMainScreen(page);
+  await click(page, "Form2", "Command2");
+  await screen(page, "Form3").waitFor();
+}
+
+module.exports.designs = designs;
+module.exports.checkGeometry = checkGeometry;
+module.exports.picture = picture;
+module.exports.click = click;
+module.exports.toMainScreen = toMainScreen;
+module.exports.toOptions = toOptions;
