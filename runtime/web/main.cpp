@@ -29,6 +29,13 @@ std::string designOf(const rt::FormDesign& d) {
     auto q = [](const std::string& s) {
         std::string o = "\"";
         for (char c : s) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                o += "\\u00";
+                o += hex[(c >> 4) & 0xf];
+                o += hex[c & 0xf];
+                continue;
+            }
             if (c == '"' || c == '\\') o += '\\';
             o += c;
         }

@@ -124,7 +124,10 @@ std::string css(const Color& c) {
     return buf;
 }
 
-double px(float twips) { return double(twips) / kTwipsPerPixel; }
+// Places and sizes in whole pixels, as the desktop host rounds them, so that
+// every edge is sharp; line ends keep their fraction.
+double px(float twips) { return double(std::lround(twips / kTwipsPerPixel)); }
+double exact(float twips) { return double(twips) / kTwipsPerPixel; }
 
 void font(Json& j, const FontSpec& f) {
     j.key("font").open('{').str("name", f.name).num("size", f.size).boolean("bold", f.bold).close('}');
@@ -380,10 +383,10 @@ void WebHost::createView(Form& form) {
             .boolean("circle", cd.shape == ShapeKind::Circle)
             .boolean("solid", cd.fillStyle == FillStyle::Solid)
             .num("borderWidth", cd.borderWidth)
-            .num("x1", px(cd.x1))
-            .num("y1", px(cd.y1))
-            .num("x2", px(cd.x2))
-            .num("y2", px(cd.y2))
+            .num("x1", exact(cd.x1))
+            .num("y1", exact(cd.y1))
+            .num("x2", exact(cd.x2))
+            .num("y2", exact(cd.y2))
             .str("picture", cd.picture)
             .boolean("stretch", cd.stretch)
             .num("min", c.Min())

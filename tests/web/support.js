@@ -77,6 +77,8 @@ module.exports = { serve, launch, open, screen, control, box, centre, root, site
 // ---- the design tables against the page --------------------------------------
 
 const TWIPS = 15;
+// Whole pixels, rounded as the desktop host rounds them (half away from zero).
+const px = (twips) => Math.sign(twips) * Math.round(Math.abs(twips) / TWIPS);
 
 async function designs(page) {
   return page.evaluate(() => ZPage.designs());
@@ -106,14 +108,14 @@ async function checkGeometry(assert, page, all, name) {
     return out;
   });
   const near = (a, b, what) => assert.ok(Math.abs(a - b) < 0.01, `${name} ${what}: ${a} on the page, ${b} in the table`);
-  near(measured.client.w, d.clientWidth / TWIPS, "client width");
-  near(measured.client.h, d.clientHeight / TWIPS, "client height");
+  near(measured.client.w, px(d.clientWidth), "client width");
+  near(measured.client.h, px(d.clientHeight), "client height");
   if (d.manual) {
-    near(measured.client.x, d.left / TWIPS, "client left");
-    near(measured.client.y, d.top / TWIPS, "client top");
+    near(measured.client.x, px(d.left), "client left");
+    near(measured.client.y, px(d.top), "client top");
   } else {
-    near(measured.client.x, Math.round((measured.viewport.w - d.clientWidth / TWIPS) / 2), "centred client left");
-    near(measured.client.y, Math.round((measured.viewport.h - d.clientHeight / TWIPS) / 2), "centred client top");
+    near(measured.client.x, Math.round((measured.viewport.w - px(d.clientWidth)) / 2), "centred client left");
+    near(measured.client.y, Math.round((measured.viewport.h - px(d.clientHeight)) / 2), "centred client top");
   }
   assert.equal(measured.titlebar, d.border !== 0, `${name}: a title bar only with a border`);
   assert.equal(measured.close, d.controlBox, `${name}: a close box only with a control box`);
@@ -124,11 +126,11 @@ async function checkGeometry(assert, page, all, name) {
   for (const c of d.controls) {
     if (c.kind === "timer" || c.kind === "line") continue;
     let visible = c.visible;
-    let x = c.left, y = c.top;
+    let x = px(c.left), y = px(c.top);
     for (let f = frameOf(c); f; f = frameOf(f)) {
       visible = visible && f.visible;
-      x += f.left;
-      y += f.top;
+      x += px(f.left);
+      y += px(f.top);
     }
     const m = measured.controls[key(c)];
     if (!visible) {
@@ -136,10 +138,10 @@ async function checkGeometry(assert, page, all, name) {
       continue;
     }
     assert.ok(m, `${name} ${key(c)} is on the page`);
-    near(m.x, x / TWIPS, `${key(c)} left`);
-    near(m.y, y / TWIPS, `${key(c)} top`);
-    near(m.w, c.width / TWIPS, `${key(c)} width`);
-    near(m.h, c.height / TWIPS, `${key(c)} height`);
+    near(m.x, x, `${key(c)} left`);
+    near(m.y, y, `${key(c)} top`);
+    near(m.w, px(c.width), `${key(c)} width`);
+    near(m.h, px(c.height), `${key(c)} height`);
     checked++;
   }
   void byName;
