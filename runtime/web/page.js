@@ -539,6 +539,7 @@ var ZPage = (function () {
     gain.gain.value = 0.06;
     osc.connect(gain).connect(audio.destination);
     osc.start(start);
+    ZPage.tones++;
     osc.stop(start + length);
     // Several in a row are spaced so that each is heard.
     soundFree = start + length + 0.05;
@@ -603,6 +604,9 @@ var ZPage = (function () {
   return {
     createForm, showForm, destroyForm, setProp, setFocus, startTimer, stopTimer, showBox, hideBox, beep, quit,
     ready, beeps: 0, started: 0,
+    // "none" until the first gesture lets the page make a sound.
+    audio: () => (audio ? audio.state : "none"),
+    tones: 0,
     fibers: () => Module._zx_fibers(),
     designs: () => {
       const p = Module._zx_designs();

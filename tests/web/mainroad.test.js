@@ -30,6 +30,7 @@ test("the main road from the splash to the end", async () => {
     const left = async (key) => (await s.control(page, "Form2", key).boundingBox()).x -
       (await page.locator('[data-screen="Form2"] .client').boundingBox()).x;
 
+    assert.equal(await page.evaluate(() => ZPage.audio()), "none", "no sound before the first gesture");
     await s.toMainScreen(page);
     const exit = s.control(page, "Form2", "Command1");
     assert.equal(await exit.textContent(), "EXIT");
@@ -49,6 +50,8 @@ test("the main road from the splash to the end", async () => {
       await b.waitFor({ state: "detached" });
     }
     assert.equal(await s.screen(page, "Form2").count(), 1, "still the main screen after three warnings");
+    assert.equal(await page.evaluate(() => ZPage.audio()), "running", "the gestures let the page sound");
+    assert.equal(await page.evaluate(() => ZPage.tones), heard, "every beep a tone");
 
     // A real move over EXIT sends it to FORMAT C:'s place and back; a click
     // where it was lands on FORMAT C:.
@@ -106,6 +109,39 @@ test("the about box opens at its place and its close box ends the program", asyn
     await about.waitFor();
     await about.getByRole("button", { name: "Закрыть окно" }).click();
     await page.getByRole("status").filter({ hasText: "Программа завершена." }).waitFor({ state: "visible" });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the keyboard on the options: arrows within a group, Tab from stop to stop", async () => {
+  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  try {
+    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+    await s.toOptions(page);
+    const option = (key) => s.control(page, "Form3", key);
+    const focused = () => page.locator('[data-screen="Form3"] .focus').getAttribute("data-control");
+    assert.equal(await focused(), "Option2", "the group is entered at its selected button");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await option("Option3").getAttribute("aria-checked"), "true");
+    assert.equal(await option("Option2").getAttribute("aria-checked"), "false");
+    assert.equal(await focused(), "Option3");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await focused(), "Option1");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await focused(), "Option5", "the arrows wrap round the group");
+    assert.equal(await option("Option5").getAttribute("aria-checked"), "true");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(), "Command1", "the group is one stop");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "Option5", "back into the group at its selected button");
+    // Enter on "Запустить" with no extra option chosen stays here.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    assert.equal(await s.screen(page, "Form3").count(), 1);
+    assert.equal(await s.box(page).count(), 0);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

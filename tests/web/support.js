@@ -43,6 +43,8 @@ async function launch() {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
+    // Scroll bars are part of the look under test.
+    ignoreDefaultArgs: ["--hide-scrollbars"],
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
       "--no-first-run", "--disable-sync", "--disable-default-apps", "--metrics-recording-only"],
   });
