@@ -24,7 +24,6 @@ var ZPage = (function () {
 
   // ---- calls into the program, never re-entered from a call out of it ----
   function call(fn) {
-    if (ended && fn !== undefined && queue.length === 0 && inProgram === 0) { /* the end: nothing runs */ }
     queue.push(fn);
     if (inProgram) return;
     while (queue.length) {

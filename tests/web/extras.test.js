@@ -82,3 +82,19 @@ test("stacked boxes dismissed last opened first: the tool leaves and closes the 
     await context.close();
   }
 });
+
+test("the failed run stacks boxes up to the layer's bound and no further", async () => {
+  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  try {
+    await threeStackedBoxes(page);
+    // 500 boxes at most (Runtime::kMaxOpenBoxes); a tick every 340 ms.
+    await page.clock.runFor(520 * TICK);
+    assert.equal(await s.box(page).count(), 500);
+    assert.equal(await page.evaluate(() => ZPage.fibers()), 500, "one waiting handler per box");
+    await page.keyboard.press("Enter");
+    await expectBackOnOptions(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -24,7 +24,9 @@ test("the splash paints, and the run's bar rises on real time", async () => {
       wait();
     }));
     console.log(`# splash painted ${painted.toFixed(0)} ms after navigation began`);
-    assert.ok(painted > 0);
+    // Painted in the classic faces, not in a stand-in.
+    assert.ok(await page.evaluate(() => document.fonts.check('11px "MS Sans Serif 11px"')), "the classic face is in");
+    assert.ok(await s.screen(page, "Form4").getByRole("button", { name: "Начать" }).isVisible());
     await s.toOptions(page);
     await s.click(page, "Form3", "Command2");
     const bar = s.control(page, "format", "pbr");
