@@ -239,6 +239,7 @@ var ZPage = (function () {
         el = document.createElement("div");
         el.className = "ctl option";
         el.setAttribute("role", "radio");
+        el.tabIndex = -1;
         const mark = svg(12, 12, "");
         mark.classList.add("mark");
         const text = document.createElement("span");
