@@ -45,7 +45,7 @@ async function launch() {
     headless: true,
     // Scroll bars are part of the look under test.
     ignoreDefaultArgs: ["--hide-scrollbars"],
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+    args: ["--disable-gpu", "--disable-dev-shm-usage", "--disable-background-networking", "--disable-component-update",
       "--no-first-run", "--disable-sync", "--disable-default-apps", "--metrics-recording-only"],
   });
 }
