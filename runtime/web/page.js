@@ -505,7 +505,9 @@ var ZPage = (function () {
     win.style.top = Math.max(0, Math.round(r.top + (r.height - win.offsetHeight) / 2)) + step + "px";
     win.style.visibility = "";
     boxes.push({ id: id, el: win, owner: owner });
-    activate(active);
+    // In front of everything; the screens' title bars go inactive.
+    win.style.zIndex = String(++z);
+    if (boxes.length === 1) for (const g of forms.values()) g.el.classList.add("inactive");
     ok.focus({ preventScroll: true });
   }
   function hideBox(id) {
