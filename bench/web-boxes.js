@@ -16,9 +16,10 @@ const s = require("../tests/web/support.js");
     await s.click(page, "Form3", "check3");
     await s.click(page, "Form3", "Command1");
     await s.click(page, "drvspase", "Command1");
-    const heap = () => page.evaluate(() => Module.HEAP8 ? Module.HEAP8.length : wasmMemory.buffer.byteLength);
     const before = await page.evaluate(() => (typeof wasmMemory !== "undefined" ? wasmMemory.buffer.byteLength : 0));
+    const tRun = Date.now();
     await page.clock.runFor(36 * 340);
+    const run = Date.now() - tRun;
     const t0 = Date.now();
     await page.clock.runFor(520 * 340);
     const ms = Date.now() - t0;
@@ -29,10 +30,10 @@ const s = require("../tests/web/support.js");
     await page.keyboard.press("Enter");
     await s.screen(page, "Form3").waitFor();
     const back = Date.now() - t1;
+    console.log(`36 ticks of the run before its failure: ${run} ms of real time`);
     console.log(`${boxes} boxes (${fibers} waiting handlers) in ${ms} ms of real time (520 ticks);` +
       ` wasm memory ${(before / 1048576).toFixed(1)} MB -> ${(after / 1048576).toFixed(1)} MB;` +
       ` all unwound and back on the options in ${back} ms`);
-    void heap;
     await context.close();
   } finally {
     await browser.close();

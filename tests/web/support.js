@@ -123,7 +123,6 @@ async function checkGeometry(assert, page, all, name) {
   assert.equal(measured.close, d.controlBox, `${name}: a close box only with a control box`);
   let checked = 0;
   const key = (c) => (c.index >= 0 ? `${c.name}(${c.index})` : c.name);
-  const byName = new Map(d.controls.map((c) => [c.name + "/" + c.index, c]));
   const frameOf = (c) => (c.container ? d.controls.find((f) => f.name === c.container) : null);
   for (const c of d.controls) {
     if (c.kind === "timer" || c.kind === "line") continue;
@@ -146,7 +145,6 @@ async function checkGeometry(assert, page, all, name) {
     near(m.h, px(c.height), `${key(c)} height`);
     checked++;
   }
-  void byName;
   return checked;
 }
 
