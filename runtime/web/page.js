@@ -442,8 +442,10 @@ var ZPage = (function () {
     const step = () => {
       if (timers.get(id) !== t) return;
       const now = performance.now();
-      // Deadlines, not delays; but a page that slept does not catch up.
-      t.next = Math.max(t.next + interval, now);
+      // Deadlines, not delays; a page that slept past some of them skips
+      // those instead of ticking them all at once.
+      t.next += interval;
+      if (t.next <= now) t.next += Math.ceil((now - t.next) / interval + 1e-9) * interval;
       t.handle = setTimeout(step, Math.max(0, t.next - now));
       call(() => Module._zx_tick(id));
     };

@@ -76,9 +76,13 @@ test("the main road from the splash to the end", async () => {
     const bar = s.control(page, "format", "pbr");
     const finish = s.control(page, "format", "Command2");
     assert.equal(await finish.isVisible(), false, "no finish button before the end of the run");
-    await page.clock.runFor(50 * 300);
-    const half = Number(await bar.getAttribute("aria-valuenow"));
-    assert.ok(half >= 49 && half <= 51, `half way after 50 ticks: ${half}`);
+    // One step a tick, each on its deadline.
+    await page.clock.runFor(300 - 1);
+    assert.equal(await bar.getAttribute("aria-valuenow"), "0", "no tick before its deadline");
+    await page.clock.runFor(1);
+    assert.equal(await bar.getAttribute("aria-valuenow"), "1");
+    await page.clock.runFor(49 * 300);
+    assert.equal(await bar.getAttribute("aria-valuenow"), "50", "half way after 50 ticks");
     await page.clock.runFor(50 * 300 + 50);
     assert.equal(await bar.getAttribute("aria-valuenow"), "100");
     await finish.waitFor({ state: "visible" });
@@ -142,6 +146,29 @@ test("the keyboard on the options: arrows within a group, Tab from stop to stop"
     await page.keyboard.press("Enter");
     assert.equal(await s.screen(page, "Form3").count(), 1);
     assert.equal(await s.box(page).count(), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a page that slept skips the ticks it missed instead of bursting", async () => {
+  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  try {
+    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+    await s.toOptions(page);
+    await s.screen(page, "Form3").getByRole("button", { name: "Форматировать" }).click();
+    const bar = s.control(page, "format", "pbr");
+    await bar.waitFor();
+    await page.clock.runFor(300);
+    assert.equal(await bar.getAttribute("aria-valuenow"), "1");
+    // Ten intervals asleep: the one due tick runs once on waking.
+    await page.clock.fastForward(3000);
+    assert.equal(await bar.getAttribute("aria-valuenow"), "2");
+    await page.clock.runFor(299);
+    assert.equal(await bar.getAttribute("aria-valuenow"), "2", "no burst of the missed ticks");
+    await page.clock.runFor(1);
+    assert.equal(await bar.getAttribute("aria-valuenow"), "3", "back on the grid of its deadlines");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
