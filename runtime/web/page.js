@@ -4,8 +4,8 @@
 "use strict";
 
 var Module = {
-  // Text painted with the classic faces from the start, or not at all.
-  noInitialRun: false,
+  // The program starts once its code is in and the classic faces are loaded
+  // (ZPage.ready), so that the first screen is drawn in them.
   onRuntimeInitialized: function () { ZPage.ready(); },
 };
 
