@@ -25,7 +25,6 @@ class GraphicWidget : public QWidget {
     Q_OBJECT
 public:
     GraphicWidget(Control& control, QWidget* parent);
-    Control& control() const { return control_; }
     // A line's widget covers its ends; this is where they lie inside it.
     QLineF lineInWidget() const;
 
