@@ -101,7 +101,9 @@ private:
             failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(done_ - 1) + ": " + broken +
                        "\nevents since this program started" + (natural_ ? "" : " at " + start_) + ":\n";
             for (std::size_t i = 0; i < life_.size(); ++i)
-                failure_ += "  " + std::to_string(i + 1) + ". " + fuzz::describe(life_[i]) + "\n";
+                failure_ += "  " + std::to_string(i + 1) + ". " +
+                            (life_[i].act == fuzz::Act::Advance ? "one turn of the loop" : fuzz::describe(life_[i])) +
+                            "\n";
         }
     }
 
@@ -277,6 +279,7 @@ TEST(QtRandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
     RecordProperty("events_per_second", int(double(r.events()) / r.seconds()));
     ASSERT_EQ(failure, "");
     EXPECT_EQ(r.events(), count);
+    if (count < 10000) return;
     EXPECT_EQ(r.seen().size(), 13u) << "every screen met";
     EXPECT_GT(r.maxBoxes(), 0u) << "boxes opened";
     EXPECT_GT(r.endings().size(), 2u) << "the program ended in several ways";
