@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "runtime/sim/sim_host.h"
@@ -249,6 +250,33 @@ TEST(AboutBox, CloseBoxEndsTheProgram) {
     EXPECT_TRUE(app.loaded().empty());
     EXPECT_TRUE(app.host.ended());
     EXPECT_EQ(app.host.lines("unload "), (Names{"unload Form4", "unload Form1", "unload Form2", "unload Form5"}));
+}
+
+// The addresses that the texts invite users to: under a top-level domain
+// kept for examples, so that no one's site or mailbox is meant.
+TEST(AboutBox, AddressesInTheTextsBelongToNoOne) {
+    SimApp app;
+    toMainScreen(app);
+    EXPECT_EQ(app["Form2"].peek("Label4")->Caption(), "www.vortel-soft.example");
+    app.host.click(app["Form2"], "Image2");
+    EXPECT_EQ(app["Form5"].peek("Label1")->Caption(),
+              "Программа написана в 2001 году в среде Vortel Basic. Пожелания и советы оставляйте на официальном "
+              "сайте www.vortel-soft.example или шлите по e-mail: mail@vortel.example");
+
+    // Every web or mail address in any screen's texts.
+    const std::regex address(R"((www\.|[A-Za-z0-9._-]+@)[A-Za-z0-9.-]+)");
+    const std::regex reserved(R"(.*\.(example|invalid)$)");
+    int addresses = 0;
+    for (const rt::Form* form : app.program.runtime().forms()) {
+        std::vector<std::string> texts{form->design().caption};
+        for (const auto& c : form->design().controls) texts.push_back(c.caption);
+        for (const std::string& text : texts)
+            for (std::sregex_iterator it(text.begin(), text.end(), address), end; it != end; ++it) {
+                ++addresses;
+                EXPECT_TRUE(std::regex_match(it->str(), reserved)) << form->name() << ": " << it->str();
+            }
+    }
+    EXPECT_EQ(addresses, 3);
 }
 
 // ---- format options --------------------------------------------------------
