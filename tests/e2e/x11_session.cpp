@@ -126,13 +126,7 @@ Session::~Session() {
     stop(xvfb_);
 }
 
-Program::Program(const std::string& exe) {
-    // In a sanitizer build, the leak check at the program's exit now and then
-    // crashes while the toolkit's threads wind down; address and undefined
-    // behaviour checks stay on. Leaks are checked by the in-process tests.
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
-    pid_ = spawn({exe});
-}
+Program::Program(const std::string& exe) { pid_ = spawn({exe}); }
 
 Program::~Program() {
     if (!status_) stop(pid_);
