@@ -507,25 +507,32 @@ TEST(Run, FinishButtonLeadsToTheCreditsOnlyOnceShown) {
     EXPECT_EQ(app.m().Counter, 0);
 }
 
+namespace {
+
+struct Reply {
+    const char* text;
+    int style;
+};
+
+// The replies to "Отмена", click by click.
+const Reply kCancelReplies[] = {
+    {"При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.", 48},   // E
+    {"Эй, ты, нехороший человек! Что, мудак, не знаешь куда руки деть? ВСТАВЬ ИХ СЕБЕ В ЗАДНИЦУ И КЛИКАЙ СКОЛЬКО ВЛЕЗЕТ!", 48},  // D
+    {"Бля, сейчас приду и вырву тебе, конопатый ублюдок, гланды и намотаю их тебе на уши (оторванные)!", 48},  // C
+    {"Все я иду. Крести жопу плешивая гнида!", 16},         // B
+    {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A
+    {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A again
+};
+
+}  // namespace
+
 TEST(Run, CancelRepliesEscalateThenTheAnsweringMachineRepeats) {
-    struct Reply {
-        const char* text;
-        int style;
-    };
-    const Reply replies[] = {
-        {"При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.", 48},   // E
-        {"Эй, ты, нехороший человек! Что, мудак, не знаешь куда руки деть? ВСТАВЬ ИХ СЕБЕ В ЗАДНИЦУ И КЛИКАЙ СКОЛЬКО ВЛЕЗЕТ!", 48},  // D
-        {"Бля, сейчас приду и вырву тебе, конопатый ублюдок, гланды и намотаю их тебе на уши (оторванные)!", 48},  // C
-        {"Все я иду. Крести жопу плешивая гнида!", 16},         // B
-        {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A
-        {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A again
-    };
     const std::string title = "ПРЕДУПРЕЖДАЮ !!!";
     SimApp app;
     toRun(app);
     rt::Form& f = app["format"];
     std::int16_t n = 0;
-    for (const Reply& r : replies) {
+    for (const Reply& r : kCancelReplies) {
         SCOPED_TRACE(n);
         ASSERT_EQ(app.m().Counter, n);
         const Names seen = linesDuring(app, [&] { app.host.click(f, "Command1"); });
@@ -543,6 +550,43 @@ TEST(Run, CancelRepliesEscalateThenTheAnsweringMachineRepeats) {
     EXPECT_FALSE(f.peek("Command2")->Visible());
     EXPECT_TRUE(app.host.timerRunning(*f.peek("Timer1")));
 }
+
+// Before the first tick, halfway, on the tick that fills the bar and long
+// after: the same replies, and the run's controls as the ticks alone left them.
+class CancelAtAnyMoment : public ::testing::TestWithParam<int> {};
+
+TEST_P(CancelAtAnyMoment, AnswersTheSameAndTouchesNothingOfTheRun) {
+    const int ticks = GetParam();
+    SimApp app;
+    toRun(app);
+    rt::Form& f = app["format"];
+    app.host.advance(ticks * kRunTick);
+    struct Seen {
+        float bar;
+        std::string label2, label5;
+        bool finishEnabled, finishVisible;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [&] {
+        return Seen{f.peek("pbr")->Value(), f.peek("Label2")->Caption(), f.peek("Label5")->Caption(),
+                    f.peek("Command2")->Enabled(), f.peek("Command2")->Visible()};
+    };
+    const Seen before = seen();
+    ASSERT_EQ(before.finishVisible, ticks >= 100);
+    const std::string title = "ПРЕДУПРЕЖДАЮ !!!";
+    for (const Reply& r : kCancelReplies) {
+        const Names lines = linesDuring(app, [&] { app.host.click(f, "Command1"); });
+        EXPECT_EQ(lines, Names{boxLine(r.style, title, r.text)});
+        const Names closing = linesDuring(app, [&] { app.host.dismiss(); });
+        EXPECT_EQ(closing.size(), 1u) << "the box's close alone";
+    }
+    EXPECT_EQ(app.m().Counter, 6);
+    EXPECT_TRUE(seen() == before);
+    EXPECT_EQ(app.loaded(), Names{"format"});
+    EXPECT_EQ(app.host.beeps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, CancelAtAnyMoment, ::testing::Values(0, 50, 100, 150));
 
 TEST(Run, GoesOnBehindACancelReplyAndFinishesThere) {
     SimApp app;
