@@ -15,6 +15,9 @@ struct Application::Parts {
 Application::Application(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {
     QApplication::setApplicationName(QStringLiteral("zornex"));
     QApplication::setApplicationVersion(QStringLiteral("2.08.0005"));
+    // The installed desktop entry's id, so that taskbars and Wayland
+    // compositors match the windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zornex"));
 }
 
 Application::~Application() = default;

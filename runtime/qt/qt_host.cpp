@@ -154,12 +154,17 @@ void QtHost::call(Fn&& fn) {
 }
 
 void QtHost::fire(Form& form, Control* control, Event event) {
-    if (control && !control->effectivelyEnabled()) return;  // disabled controls swallow the mouse
-    call([&] { form.runtime().fire(form, control, event); });
+    call([&] {
+        if (event == Event::MouseMove) {
+            form.runtime().mouseMove(form, control);
+        } else {
+            form.runtime().click(form, control);
+        }
+    });
 }
 
 void QtHost::select(Control& option) {
-    call([&] { option.form().runtime().userSelect(option); });
+    call([&] { option.form().runtime().click(option.form(), &option); });
 }
 
 void QtHost::requestClose(Form& form) {
