@@ -149,6 +149,14 @@ private:
         return active->focusWidget() ? active->focusWidget() : active;
     }
 
+    // The control whose widget `w` is, on any screen shown.
+    const rt::Control* controlOf(const QWidget* w) const {
+        for (rt::Form* f : app_->program.runtime().forms())
+            for (const auto& c : f->controls())
+                if (app_->host.widget(*c) == w) return c.get();
+        return nullptr;
+    }
+
     std::string apply(const fuzz::Event& e) {
         test::QtApp& a = *app_;
         // Events run inside a box's loop before this one returns: the
@@ -182,7 +190,7 @@ private:
             QWidget* k = keyboardTarget(e);
             if (!k) break;
             if (e.act == fuzz::Act::Press) {
-                if (const rt::Control* c = a.host.controlOf(k)) o.lastTarget = fuzz::targetName(c->form(), c);
+                if (const rt::Control* c = controlOf(k)) o.lastTarget = fuzz::targetName(c->form(), c);
                 QTest::keyClick(k, Qt::Key_Space);
             } else if (e.act == fuzz::Act::Tab) {
                 QTest::keyClick(k, e.back ? Qt::Key_Backtab : Qt::Key_Tab, e.back ? Qt::ShiftModifier : Qt::NoModifier);
