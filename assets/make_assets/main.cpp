@@ -1,6 +1,6 @@
 // make_assets: draws the artwork of Zornex 2.8e procedurally and writes it
 // into the folder given as the only argument:
-//   splash.jpg, logo.bmp, computer.svg, icon.svg, icon-<N>.png, icon.ico
+//   splash.jpg, logo.bmp, computer.svg, computer.bmp, icon.svg, icon-<N>.png, icon.ico
 // Everything is drawn with QPainter / written by hand, so the output is the
 // same bytes on every run (fixed-seed pseudo random numbers, no timestamps).
 
@@ -563,6 +563,20 @@ QByteArray icoFile(const QList<QImage> &images)
     return dir + data;
 }
 
+// The clip-art for a desktop that draws no SVG: rendered at the size the
+// main screen shows it (151 x 145), on the classic button face it lies on.
+QImage computerPicture()
+{
+    QSvgRenderer svg(computerSvg());
+    QImage img(151, 145, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(0, 0, img.width(), img.height()));
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -583,6 +597,7 @@ int main(int argc, char **argv)
     bool ok = writeImage("splash.jpg", makeSplash(), "jpeg", 92);
     ok &= writeBytes("logo.bmp", bmp24(makeLogo()));
     ok &= writeBytes("computer.svg", computerSvg());
+    ok &= writeBytes("computer.bmp", bmp24(computerPicture()));
     const QByteArray icon = iconSvg();
     ok &= writeBytes("icon.svg", icon);
     for (int size : {16, 24, 32, 48, 64, 128, 256})
