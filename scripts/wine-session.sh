@@ -16,13 +16,18 @@ wine_prefix_make() {
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
   wineserver -w
-  # The classic look: no theme, the classic system colours.
+  # The classic look: no theme, the classic system colours; and the raster
+  # "MS Sans Serif" with the Cyrillic character set, which a prefix made
+  # under a Western code page does not register.
   local reg="$WINEPREFIX/classic.reg"
   cat >"$reg" <<'REG'
 REGEDIT4
 
-[HKEY_CURRENT_USER\Software\Wine\ThemeManager]
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
 "ThemeActive"="0"
+"DllName"=-
+"ColorName"=-
+"SizeName"=-
 
 [HKEY_CURRENT_USER\Control Panel\Colors]
 "ActiveBorder"="192 192 192"
@@ -56,9 +61,11 @@ REGEDIT4
 "Window"="255 255 255"
 "WindowFrame"="0 0 0"
 "WindowText"="0 0 0"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
+"MS Sans Serif (Cyrillic)"="sserifer.fon"
 REG
   wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
-  wine reg delete 'HKCU\Software\Wine\ThemeManager' /v DllName /f >/dev/null 2>&1 || true
   # Wine does not load Debian's fonts-wine faces from where Debian puts them.
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   wineserver -w

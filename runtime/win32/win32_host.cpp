@@ -272,7 +272,12 @@ HWND Win32Host::makeChild(View& v, Control& c) {
     if (!h) return nullptr;
     SendMessageW(h, WM_SETFONT, WPARAM(fontOf(c)), FALSE);
     if (c.kind() == Kind::TextBox && d.maxLength > 0) SendMessageW(h, EM_SETLIMITTEXT, WPARAM(d.maxLength), 0);
-    if (c.kind() == Kind::ProgressBar) SendMessageW(h, PBM_SETRANGE32, WPARAM(int(std::floor(d.min))), LPARAM(int(std::floor(d.max))));
+    if (c.kind() == Kind::ProgressBar) {
+        SendMessageW(h, PBM_SETRANGE32, WPARAM(int(std::floor(d.min))), LPARAM(int(std::floor(d.max))));
+        // The classic bar: blocks of the selection colour on the button face.
+        SendMessageW(h, PBM_SETBARCOLOR, 0, LPARAM(GetSysColor(COLOR_HIGHLIGHT)));
+        SendMessageW(h, PBM_SETBKCOLOR, 0, LPARAM(GetSysColor(COLOR_BTNFACE)));
+    }
     SetPropW(h, kOldProc, reinterpret_cast<HANDLE>(SetWindowLongPtrW(h, GWLP_WNDPROC, LONG_PTR(childProc))));
     return h;
 }
@@ -816,7 +821,10 @@ void Win32Host::runMessageBox(MessageBox& box) {
     HWND owner = box.owner ? window(*box.owner) : nullptr;
     if (owner && !IsWindowVisible(owner)) owner = nullptr;
     opening_ = &box;
-    MessageBoxW(owner, wide(box.text).c_str(), wide(box.title).c_str(), MB_OK | icon | MB_SETFOREGROUND);
+    // Not forced to the foreground: a box opened above another of the same
+    // screen is in front anyway, and forcing it moves the keyboard focus
+    // under a click in progress.
+    MessageBoxW(owner, wide(box.text).c_str(), wide(box.title).c_str(), MB_OK | icon);
     if (opening_ == &box) opening_ = nullptr;
     box.dismissed = true;
     boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [&](const Box& b) { return b.box == &box; }),
