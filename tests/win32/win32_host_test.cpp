@@ -361,3 +361,19 @@ TEST(Win32Resources, TheIconHasA32And16PixelImageOf16Colours) {
     EXPECT_EQ(images, (std::vector<std::pair<int, int>>{{32, 16}, {16, 16}}));
     FreeLibrary(m);
 }
+
+TEST(Win32Host, BeepsAskedForInARowRingOneAfterTheOther) {
+    Runtime runtime{host()};
+    Form form{runtime, mouseDesign()};
+    int rings = 0;
+    host().setBell([&] { ++rings; });
+    const int before = host().beepsRequested();
+    for (int i = 0; i < 3; ++i) form.Beep();
+    EXPECT_EQ(rings, 1) << "the first at once, the others spaced after it";
+    EXPECT_TRUE(pumpUntil([&] { return rings == 3; }, 3s)) << rings << " rings";
+    w32test::pumpFor(300ms);
+    EXPECT_EQ(rings, 3);
+    EXPECT_EQ(host().beepsRequested(), before + 3);
+    host().setBell({});
+    form.Unload();
+}
