@@ -377,3 +377,67 @@ TEST(Win32Host, BeepsAskedForInARowRingOneAfterTheOther) {
     host().setBell({});
     form.Unload();
 }
+
+// ---- text boxes -----------------------------------------------------------------
+
+namespace {
+
+const FormDesign& textDesign() {
+    static const FormDesign d{
+        .name = "Text",
+        .caption = "Text",
+        .clientWidth = 4500,
+        .clientHeight = 2400,
+        .controls =
+            {
+                {.kind = Kind::TextBox, .name = "Edit", .left = 150, .top = 150, .width = 3000, .height = 375,
+                 .maxLength = 5},
+                {.kind = Kind::TextBox, .name = "Lines", .left = 150, .top = 750, .width = 3000, .height = 1200,
+                 .caption = "первая\r\nвторая\r\nтретья", .locked = true, .multiLine = true,
+                 .scrollBars = ScrollBars::Vertical},
+            },
+        .tabOrder = {"Edit", "Lines"},
+    };
+    return d;
+}
+
+std::wstring textOf(HWND h) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(h, buf, 256);
+    return buf;
+}
+
+}  // namespace
+
+TEST(Win32Host, TextBoxesShowTheModelsTextAndTypingReachesItCutToItsLength) {
+    Runtime runtime{host()};
+    Form form{runtime, textDesign()};
+    form.Show();
+    HWND w = host().window(form);
+    Control& edit = *form.peek("Edit");
+    Control& lines = *form.peek("Lines");
+    HWND e = host().handle(edit), l = host().handle(lines);
+    ASSERT_TRUE(e && l);
+
+    // Multi-line, locked, with its scroll bar; lines broken at CR LF.
+    const LONG ls = GetWindowLongW(l, GWL_STYLE);
+    EXPECT_NE(ls & ES_MULTILINE, 0);
+    EXPECT_NE(ls & ES_READONLY, 0);
+    EXPECT_NE(ls & WS_VSCROLL, 0);
+    EXPECT_EQ(SendMessageW(l, EM_GETLINECOUNT, 0, 0), 3);
+    EXPECT_EQ(textOf(l), L"первая\r\nвторая\r\nтретья");
+    EXPECT_EQ(GetWindowLongW(e, GWL_STYLE) & (ES_READONLY | ES_MULTILINE), 0);
+
+    // Typed keys go into the model, no more than its maximum length.
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w && GetFocus() == e; }, 3s));
+    for (WORD vk : {WORD('A'), WORD('B'), WORD('C'), WORD('D'), WORD('E'), WORD('F'), WORD('G')}) w32test::pressKey(vk);
+    EXPECT_TRUE(pumpUntil([&] { return edit.Text().size() == 5; }, 3s)) << edit.Text();
+    w32test::pumpFor(150ms);
+    EXPECT_EQ(edit.Text(), "abcde");
+
+    // A handler's text is cut by the model and shown as it is there.
+    edit.setText("ёжики в тумане");
+    EXPECT_EQ(edit.Text(), "ёжики");
+    EXPECT_EQ(textOf(e), L"ёжики");
+    form.Unload();
+}
