@@ -301,15 +301,13 @@ void realWindows(const Config& c, X& x, const Picture& splash, const std::vector
         };
         const auto t0 = Clock::now();
         for (int i = 1; i <= c.cycles; ++i) {
-            // A click that comes before the new window is ready for input
-            // is lost; it is then given again.
             if (!x.waitActive(main, 10000)) fail("cycle " + std::to_string(i) + ": the main screen is not active");
             // The logo, green on black, drawn.
             if (!x.waitDark(main, 4560 / kTwips, 3120 / kTwips, 91, 68, 24, 10000))
                 fail("cycle " + std::to_string(i) + ": the main screen shows no logo");
             std::optional<unsigned long> about;
             for (int attempt = 0; attempt < 5 && !about; ++attempt) {
-                if (attempt > 0) ++f.cycleRetries;
+                if (attempt > 0) ++f.cycleRetries;  // a lost click, counted and given again
                 // Every other cycle a little to the side: two clicks at one
                 // place within the double-click time make a double click.
                 const int side = (i % 2) ? -20 : 20;
