@@ -1,31 +1,17 @@
 // Start-up: the program's screens in real windows; then only events run.
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "app/program.h"
 #include "runtime/qt/application.h"
 
-namespace {
-
-bool haveDisplay() {
-    if (std::getenv("QT_QPA_PLATFORM")) return true;  // the user chose a platform
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (!haveDisplay()) {
-        std::fprintf(stderr,
-                     "zornex: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                     "Start it from a desktop session, or under a virtual one: xvfb-run ./zornex\n");
+    if (const std::string problem = rt::qt::Application::prepare(); !problem.empty()) {
+        std::fprintf(stderr, "zornex: %s\n", problem.c_str());
         return 1;
     }
-    rt::qt::Application windows(argc, argv);
+    // The program takes no command line: only its name goes on.
+    rt::qt::Application windows(argc > 0 ? argv[0] : nullptr);
     app::Program program(windows.host());
     program.start();
     return windows.exec();

@@ -59,20 +59,55 @@ std::vector<Control*> Form::tabOrder() const {
     return order;
 }
 
-Control* Form::firstFocus() const {
-    for (Control* c : tabOrder()) {
-        if (!c->canFocus()) continue;
-        // A group of option buttons is entered at its selected button.
-        if (c->kind() == Kind::OptionButton && !c->Selected()) {
-            for (const auto& other : controls_)
-                if (other->kind() == Kind::OptionButton && other->container() == c->container() &&
-                    other->Selected() && other->canFocus())
-                    return other.get();
-        }
-        return c;
-    }
-    return nullptr;
+namespace {
+bool sameGroup(const Control& a, const Control& b) {
+    return a.kind() == Kind::OptionButton && b.kind() == Kind::OptionButton && a.container() == b.container();
 }
+}  // namespace
+
+std::vector<Control*> Form::groupOf(const Control& option) const {
+    std::vector<Control*> group;
+    for (Control* c : tabOrder())
+        if (sameGroup(*c, option) && c->canFocus()) group.push_back(c);
+    return group;
+}
+
+namespace {
+// The stops of the tab chain: one control each, a group of option buttons
+// standing once, at the place of its first member.
+std::vector<Control*> stopsOf(const Form& form) {
+    std::vector<Control*> stops;
+    for (Control* c : form.tabOrder()) {
+        if (!c->canFocus()) continue;
+        bool seen = false;
+        for (Control* s : stops) seen = seen || sameGroup(*s, *c);
+        if (!seen) stops.push_back(c);
+    }
+    return stops;
+}
+}  // namespace
+
+Control* Form::nextFocus(const Control* from, bool backwards) const {
+    const std::vector<Control*> stops = stopsOf(*this);
+    if (stops.empty()) return nullptr;
+    std::size_t at = stops.size();
+    for (std::size_t i = 0; from && i < stops.size(); ++i)
+        if (stops[i] == from || sameGroup(*stops[i], *from)) at = i;
+    std::size_t next;
+    if (at == stops.size()) {
+        next = backwards ? stops.size() - 1 : 0;
+    } else {
+        next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    }
+    Control* stop = stops[next];
+    if (stop->kind() != Kind::OptionButton) return stop;
+    // A group is entered at its selected button, or at its first one.
+    for (Control* member : groupOf(*stop))
+        if (member->Selected()) return member;
+    return stop;
+}
+
+Control* Form::firstFocus() const { return nextFocus(nullptr); }
 
 void Form::MsgBox(const std::string& text, int style, const std::string& title) {
     runtime_.messageBox(*this, text, style, title);
@@ -91,8 +126,6 @@ void Form::on(std::string_view control, int index, Event event, Handler handler)
     }
     handlers_[{c, event}] = std::move(handler);
 }
-
-bool Form::handles(const Control* control, Event event) const { return handlers_.count({control, event}) != 0; }
 
 void Form::dispatch(Control* control, Event event) {
     auto it = handlers_.find({control, event});

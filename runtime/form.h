@@ -48,6 +48,13 @@ public:
     std::vector<Control*> tabOrder() const;
     // The control that gets the focus when the screen opens.
     Control* firstFocus() const;
+    // Where Tab (or Shift+Tab, backwards) moves the focus from `from`
+    // (nullptr: from nowhere). A group of option buttons is one stop,
+    // entered at its selected button. nullptr when nothing can take it.
+    Control* nextFocus(const Control* from, bool backwards = false) const;
+    // The option buttons of one group (the same direct container) that can
+    // take the focus, in tab order.
+    std::vector<Control*> groupOf(const Control& option) const;
 
     void MsgBox(const std::string& text, int style, const std::string& title);
     void Beep();
@@ -57,7 +64,6 @@ public:
     // screen itself.
     void on(std::string_view control, Event event, Handler handler);
     void on(std::string_view control, int index, Event event, Handler handler);
-    bool handles(const Control* control, Event event) const;
     // Runs the handler of a control (nullptr: the screen), if it has one.
     void dispatch(Control* control, Event event);
 

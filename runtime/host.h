@@ -1,5 +1,98 @@
-// What the forms layer needs from a host: windows for screens, a clock for
-// timers, message boxes with a nested event loop, and the beep.
+// What a host must do for the forms layer: the one list of its duties.
+//
+// The forms layer (Runtime, Form, Control) keeps the model: every property
+// as last written, what is loaded and shown, the open boxes, the rules of
+// input. A host shows that model on its platform and turns its platform's
+// input into the layer's entry points. A host decides nothing the model
+// already says; where a rule is shared, it lives in the layer, not here.
+//
+// Duties, by subject:
+//
+// Screens (createView, showView, destroyView)
+//   - A screen is one top-level window whose client area is exactly
+//     clientWidth x clientHeight twips, at kTwipsPerPixel twips a logical
+//     pixel, and fixed in size (a maximise request leaves it unchanged; a
+//     screen without a taskbar button never stays minimised).
+//   - Title: the caption. FormBorder::None has no title bar and no border;
+//     FixedSingle and FixedDialog have a fixed border. The close box (and a
+//     system menu) only where controlBox is set; no minimise or maximise box.
+//   - Place: StartPosition::CenterScreen centres the client area on the work
+//     area; Manual puts the client area's corner at (left, top) twips from the
+//     screen's corner. A taskbar button only where showInTaskbar is set.
+//   - Icon: the program icon (32 x 32 and 16 x 16, 16 colours) on screens
+//     that have a control box or a title bar, except where the design gives
+//     none (the about box shows no icon of its own).
+//   - The background picture of the design, if any, at its natural size from
+//     the client area's top-left corner.
+//   - The window manager's (or the system menu's) close goes to
+//     Runtime::closeRequested; nothing else closes a window.
+//   - destroyView may defer the real destruction until no handler is on the
+//     stack, but the window disappears at once.
+//
+// Controls (createView builds them all, controlChanged keeps them current)
+//   - One view per control of the design table, inside its container (the
+//     screen or a frame), at Left/Top and Width/Height twips inside it.
+//   - Z-order is table order: an earlier control lies in front of a later one.
+//   - Every property of Prop is shown at once when controlChanged reports it;
+//     a host never reads a value back from its views (the model is the
+//     truth: Left/Top and the bar's Value as written).
+//   - Per kind: push button (caption, the focused one pressed by Space and
+//     Enter); label (caption wrapped at blanks only, alignment, border,
+//     opaque or transparent back, colours); text box (text, multi-line,
+//     locked against user edits, scroll bars; max length is the model's);
+//     frame (etched edge with its caption; contains its controls); option
+//     button (its selection is the model's: Control::Selected); progress bar
+//     (a horizontal fill from Min to Max by Value); image (a picture of the
+//     program's assets, at natural size from the top-left corner, or
+//     stretched to fill); picture box (its picture at natural size); shape
+//     (rectangle or the largest centred circle, border and fill); line;
+//     timer (no view).
+//   - Fonts: the control's font, or the screen's when it has none, at its
+//     point size (the classic faces where the platform has them). Colours:
+//     RGB as given; system colours from the classic palette.
+//   - Disabled controls are drawn disabled (grey captions).
+//   - Focus: the screen opens with Form::firstFocus(); Tab and Shift+Tab
+//     follow Form::nextFocus() (an option group is one stop); an arrow key
+//     on an option button goes to Runtime::arrowKey and the focus to the
+//     button it returns.
+//
+// Input (the host calls the Runtime's entry points)
+//   - Mouse moves: to Runtime::mouseMove with the control under the pointer
+//     (front-most, looking into frames; shapes and lines let it through; a
+//     label with no handler still takes it), or nullptr for the screen
+//     itself. The host's own routing must agree with hitTest() (hit_test.h),
+//     which a host without native child windows uses as it is.
+//   - Clicks (press and release on the same control) to Runtime::click;
+//     Space or Enter on the focused control to Runtime::pressFocused.
+//   - The layer drops input while a box is open and input to disabled
+//     controls; the host need not check either.
+//
+// Timers (startTimer, stopTimer)
+//   - A started timer ticks every Interval() ms, each tick through
+//     Runtime::tick, on the GUI thread, against its deadlines (previous
+//     deadline plus the interval), not against when its last tick ran.
+//   - Ticks are re-entrant: while a tick's handler waits in a message box,
+//     the same timer keeps ticking and its handler may run again.
+//
+// Message boxes (runMessageBox, closeMessageBox)
+//   - runMessageBox shows a modal box, owned by box.owner's window, with the
+//     text, the title, the icon of the style (16 stop, 32 question, 48
+//     exclamation, 64 information) and the single button OK, and returns
+//     when it is dismissed (box.dismissed is then true). Meanwhile a nested
+//     loop runs: timers tick, other boxes may open above it.
+//   - A box closed under one opened later hides at once, and its
+//     runMessageBox returns only after every box opened after it has
+//     returned (the nesting is one stack).
+//   - closeMessageBox closes an open box as if dismissed (the layer calls it
+//     when the box's screen is unloaded; tests use it too).
+//   - The layer keeps the bound on open boxes (Runtime::kMaxOpenBoxes).
+//
+// Sound and the end (beep, quit)
+//   - beep: the system's beep, audible where the platform can; several in a
+//     row may be spaced so that each is heard. It writes nothing, prints
+//     nothing and starts no process.
+//   - quit: the last screen has been unloaded; end the program (exit code 0)
+//     once the handler on the stack has returned.
 #pragma once
 
 #include <string>
@@ -23,12 +116,14 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // A screen was created; build its window hidden.
+    // A screen was created: build its window and every control's view,
+    // hidden.
     virtual void createView(Form& form) = 0;
+    // Show the screen's window, placed, with the focus on firstFocus().
     virtual void showView(Form& form) = 0;
-    // A screen was unloaded; its window must go (the host may defer the
-    // actual destruction until no handler is running).
+    // A screen was unloaded: its window goes.
     virtual void destroyView(Form& form) = 0;
+    // A property of a control changed: show it.
     virtual void controlChanged(Control& control, Prop prop) = 0;
 
     // Start ticking every control.Interval() ms from now, or stop.

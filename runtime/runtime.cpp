@@ -4,14 +4,6 @@
 
 namespace rt {
 
-namespace {
-struct DepthGuard {
-    int& depth;
-    explicit DepthGuard(int& d) : depth(d) { ++depth; }
-    ~DepthGuard() { --depth; }
-};
-}  // namespace
-
 Runtime::Runtime(Host& host) : host_(host) {}
 
 void Runtime::add(Form& form) { forms_.push_back(&form); }
@@ -68,7 +60,7 @@ void Runtime::unload(Form& form) {
 }
 
 void Runtime::messageBox(Form& owner, const std::string& text, int style, const std::string& title) {
-    if (ended_) return;
+    if (ended_ || boxes_.size() >= kMaxOpenBoxes) return;
     MessageBox box{nextBoxId_++, &owner, text, style, title, false};
     boxes_.push_back(&box);
     struct Forget {
@@ -85,19 +77,48 @@ void Runtime::beep() {
 
 void Runtime::fire(Form& form, Control* control, Event event) {
     if (ended_ || !form.loaded_) return;
-    DepthGuard guard(depth_);
     form.dispatch(control, event);
+}
+
+namespace {
+bool takesInput(const Form& form, const Control* control) {
+    return form.loaded() && (!control || control->effectivelyEnabled());
+}
+}  // namespace
+
+void Runtime::mouseMove(Form& form, Control* control) {
+    if (!boxes_.empty() || !takesInput(form, control)) return;
+    fire(form, control, Event::MouseMove);
+}
+
+void Runtime::click(Form& form, Control* control) {
+    if (!boxes_.empty() || !takesInput(form, control)) return;
+    if (control && control->kind() == Kind::OptionButton) control->setSelected(true);
+    fire(form, control, Event::Click);
+}
+
+void Runtime::pressFocused(Control& focused) {
+    if (!focused.canFocus()) return;
+    if (focused.kind() == Kind::PushButton || focused.kind() == Kind::OptionButton) click(focused.form(), &focused);
+}
+
+Control* Runtime::arrowKey(Control& option, int step) {
+    if (option.kind() != Kind::OptionButton || step == 0 || !boxes_.empty() || !takesInput(option.form(), &option))
+        return &option;
+    const std::vector<Control*> group = option.form().groupOf(option);
+    auto at = std::find(group.begin(), group.end(), &option);
+    if (at == group.end() || group.size() < 2) return &option;
+    const auto n = std::ptrdiff_t(group.size());
+    const auto i = ((at - group.begin()) + (step > 0 ? 1 : -1) + n) % n;
+    Control* next = group[std::size_t(i)];
+    click(next->form(), next);
+    return next;
 }
 
 void Runtime::tick(Control& timer) {
     if (timer.kind() != Kind::Timer || !timer.form().loaded_ || !timer.Enabled()) return;
+    if (boxes_.size() >= kMaxOpenBoxes) return;
     fire(timer, Event::Timer);
-}
-
-void Runtime::userSelect(Control& option) {
-    if (ended_ || !option.form().loaded_) return;
-    option.setSelected(true);
-    fire(option, Event::Click);
 }
 
 void Runtime::closeRequested(Form& form) { unload(form); }

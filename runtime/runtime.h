@@ -2,6 +2,7 @@
 // each, event dispatch, message boxes and the end of the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace rt {
 
 class Runtime {
 public:
+    // Each open box is a nested event loop on the one stack. Beyond this many
+    // the runtime opens no further box and delivers no timer tick (a tick is
+    // what would open one) until a box closes; far below any stack's limit.
+    static constexpr std::size_t kMaxOpenBoxes = 500;
+
     explicit Runtime(Host& host);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -38,20 +44,32 @@ public:
     void beep();
     float rnd() { return random_.next(); }
 
-    // Entry points for hosts.
-    // An event of a control (Click, MouseMove), or of the screen itself when
-    // control is nullptr.
-    void fire(Form& form, Control* control, Event event);
-    void fire(Control& control, Event event) { fire(control.form(), &control, event); }
+    // Entry points for hosts. The rules every host shares live here: no
+    // input reaches a screen while a box is open (boxes are modal), a
+    // disabled control swallows the mouse, and an option button is selected
+    // before its Click.
+
+    // The pointer moved over a control (nullptr: the screen itself), the one
+    // under it as the host's own routing or hitTest() found it.
+    void mouseMove(Form& form, Control* control);
+    // A click on a control (nullptr: the screen itself).
+    void click(Form& form, Control* control);
+    // Space or Enter on the control that holds the focus: a push button's
+    // Click, or an option button's selection.
+    void pressFocused(Control& focused);
+    // An arrow key on an option button: selects the next (step > 0) or the
+    // previous button of its group, wrapping round, and fires its Click, as
+    // a click would. Returns the button that now holds the focus.
+    Control* arrowKey(Control& option, int step);
     // One tick of a timer; ignored unless its screen is loaded and it is on.
     void tick(Control& timer);
-    // The user picked an option button: select it, then its Click.
-    void userSelect(Control& option);
     // The window manager asked to close a screen's window.
     void closeRequested(Form& form);
 
-    // How many handlers are running (nested through message boxes).
-    int depth() const { return depth_; }
+    // A screen's own event (Load), or a control's event as it is, with no
+    // input rule applied.
+    void fire(Form& form, Control* control, Event event);
+    void fire(Control& control, Event event) { fire(control.form(), &control, event); }
 
     // Called by controls.
     void changed(Control& control, Prop prop);
@@ -63,7 +81,6 @@ private:
     std::vector<MessageBox*> boxes_;
     Random random_;
     int nextBoxId_ = 1;
-    int depth_ = 0;
     bool ended_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/hit_test.h"
 #include "runtime/sim/sim_host.h"
 #include "tests/sim_app.h"
 
@@ -179,7 +180,7 @@ TEST(MainScreen, LinkLightsUpUnderThePointerAndCrashesOnClick) {
     const rt::Control& link = *f.peek("Label4");
     // A point of Frame4 off the label.
     const float frameX = 360 + 600, frameY = 4440 + 500;
-    ASSERT_EQ(rt::sim::SimHost::hitTest(f, frameX, frameY), f.peek("Frame4"));
+    ASSERT_EQ(rt::hitTest(f, frameX, frameY), f.peek("Frame4"));
 
     app.host.moveOver(f, "Label4");
     EXPECT_EQ(link.ForeColor(), kBlue);
@@ -304,7 +305,7 @@ TEST(Options, HoverHelpFollowsThePointerAndStays) {
         {4200 + 700, 4080 + 200, "Command2"}, {60, 60, nullptr}, {2900, 3950, nullptr},
     };
     for (const Spot& s : quiet) {
-        ASSERT_EQ(rt::sim::SimHost::hitTest(f, s.x, s.y), s.expectHit ? f.peek(s.expectHit) : nullptr);
+        ASSERT_EQ(rt::hitTest(f, s.x, s.y), s.expectHit ? f.peek(s.expectHit) : nullptr);
         app.host.moveAt(f, s.x, s.y);
         EXPECT_EQ(lbl.Caption(), help[std::size(help) - 1].text) << (s.expectHit ? s.expectHit : "screen");
     }
@@ -321,7 +322,7 @@ TEST(Options, ExitVanishesUntilThePointerCrossesTheBareScreen) {
     app.host.moveAt(f, x, y);
     EXPECT_FALSE(exit.Visible());
     // The label left behind takes the moves at that spot and passes none on.
-    ASSERT_EQ(rt::sim::SimHost::hitTest(f, x, y), f.peek("Label1"));
+    ASSERT_EQ(rt::hitTest(f, x, y), f.peek("Label1"));
     app.host.moveAt(f, x, y);
     EXPECT_FALSE(exit.Visible());
     app.host.moveAt(f, 170, 2810);  // Frame3

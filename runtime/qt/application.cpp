@@ -1,20 +1,47 @@
 #include "runtime/qt/application.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include <QApplication>
 
+#include "runtime/qt/desktop.h"
 #include "runtime/qt/qt_host.h"
 
 namespace rt::qt {
 
+std::string Application::prepare() {
+    const DesktopChoice choice = chooseDesktop(thisSession());
+    if (choice.platform.empty()) return choice.problem;
+    setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    // Without a session bus, Qt's accessibility would have the bus library
+    // start one (dbus-launch), whose daemon outlives the program. The bus a
+    // login session keeps in its runtime folder is found without a start.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    const bool userBus = runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
+                         S_ISSOCK(st.st_mode);
+    if ((!bus || !*bus) && !userBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    return {};
+}
+
 struct Application::Parts {
-    Parts(int& argc, char** argv) : app(argc, argv) {}
-    QApplication app;
-    QtHost host;  // after the application: it needs one
+    explicit Parts(const char* programName) : name(programName ? programName : "zornex") {}
+    std::string name;
+    int argc = 1;
+    char* argv[2] = {name.data(), nullptr};
+    QApplication app{argc, argv};  // keeps argc and argv: they live here
+    QtHost host;                   // after the application: it needs one
 };
 
-Application::Application(int& argc, char** argv) : parts_(std::make_unique<Parts>(argc, argv)) {
+Application::Application(const char* programName) : parts_(std::make_unique<Parts>(programName)) {
     QApplication::setApplicationName(QStringLiteral("zornex"));
     QApplication::setApplicationVersion(QStringLiteral("2.08.0005"));
+    // The installed desktop entry's id, so that taskbars and Wayland
+    // compositors match the windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zornex"));
 }
 
 Application::~Application() = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "runtime/host.h"
 
@@ -10,7 +11,15 @@ namespace rt::qt {
 
 class Application {
 public:
-    Application(int& argc, char** argv);
+    // Before the application: chooses the desktop's windowing system for Qt
+    // and keeps Qt from starting a session bus. Empty when windows can be
+    // opened, or else why not, in one line.
+    static std::string prepare();
+
+    // Qt sees a command line of the program's name alone: the program takes
+    // none, so Qt's own options (-platform, -style, -reverse...) change
+    // nothing.
+    explicit Application(const char* programName);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

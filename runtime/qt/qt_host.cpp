@@ -154,12 +154,17 @@ void QtHost::call(Fn&& fn) {
 }
 
 void QtHost::fire(Form& form, Control* control, Event event) {
-    if (control && !control->effectivelyEnabled()) return;  // disabled controls swallow the mouse
-    call([&] { form.runtime().fire(form, control, event); });
+    call([&] {
+        if (event == Event::MouseMove) {
+            form.runtime().mouseMove(form, control);
+        } else {
+            form.runtime().click(form, control);
+        }
+    });
 }
 
 void QtHost::select(Control& option) {
-    call([&] { option.form().runtime().userSelect(option); });
+    call([&] { option.form().runtime().click(option.form(), &option); });
 }
 
 void QtHost::requestClose(Form& form) {
@@ -374,6 +379,7 @@ void QtHost::placeWindow(Form& form, FormWindow* w) {
     w->setGeometry(QRect(topLeft, size));
     w->winId();
     if (!d.showInTaskbar) skipTaskbar(w);
+    keepNormalState(w);
 }
 
 void QtHost::showView(Form& form) {
@@ -478,27 +484,39 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- timers -------------------------------------------------------------------
 
+std::chrono::nanoseconds QtHost::now() const {
+    return clock_ ? clock_() : std::chrono::steady_clock::now().time_since_epoch();
+}
+
 void QtHost::startTimer(Control& timer) {
-    auto& t = timers_[&timer];
-    if (!t) {
-        t = std::make_unique<QTimer>();
-        t->setSingleShot(true);
-        t->setTimerType(Qt::PreciseTimer);
-        QTimer* raw = t.get();
-        connect(raw, &QTimer::timeout, this, [this, raw, &timer] {
-            // Re-armed before the handler runs: a handler that waits in a
-            // message box does not hold its timer back, and the timer may
-            // run the handler again meanwhile.
-            raw->start(timer.Interval());
+    Ticker& t = timers_[&timer];
+    if (!t.timer) {
+        t.timer = std::make_unique<QTimer>();
+        t.timer->setSingleShot(true);
+        t.timer->setTimerType(Qt::PreciseTimer);
+        connect(t.timer.get(), &QTimer::timeout, this, [this, &t, &timer] {
+            // Re-armed for the next deadline before the handler runs: a
+            // handler that waits in a message box does not hold its timer
+            // back, and the timer may run the handler again meanwhile.
+            const auto at = now();
+            t.schedule.advance(at);
+            t.timer->start(t.schedule.delayMs(at));
             call([&] { timer.form().runtime().tick(timer); });
         });
     }
-    t->start(timer.Interval());
+    const auto at = now();
+    t.schedule.start(at, std::chrono::milliseconds(timer.Interval()));
+    t.timer->start(t.schedule.delayMs(at));
 }
 
 void QtHost::stopTimer(Control& timer) {
     auto it = timers_.find(&timer);
-    if (it != timers_.end()) it->second->stop();
+    if (it != timers_.end()) it->second.timer->stop();
+}
+
+int QtHost::timerDelay(const Control& timer) const {
+    auto it = timers_.find(&timer);
+    return it != timers_.end() && it->second.timer->isActive() ? it->second.timer->interval() : -1;
 }
 
 // ---- message boxes, beep, end ---------------------------------------------------

@@ -1,6 +1,7 @@
 // The Qt 6 Widgets host: real windows for the screens.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <QPointer>
 
 #include "runtime/host.h"
+#include "runtime/qt/tick_schedule.h"
 #include "runtime/runtime.h"
 
 class QMessageBox;
@@ -33,6 +35,9 @@ public:
     void setQuitHandler(std::function<void()> onQuit) { onQuit_ = std::move(onQuit); }
     // What rings for a beep; by default the desktop's bell.
     void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
+    // The clock the timers keep their deadlines on; by default the monotonic
+    // clock. Tests give their own.
+    void setClock(std::function<std::chrono::nanoseconds()> clock) { clock_ = std::move(clock); }
 
     // Views, for tests and tools.
     FormWindow* window(const Form& form) const;
@@ -40,6 +45,8 @@ public:
     const Control* controlOf(const QObject* widget) const;
     std::vector<QMessageBox*> openBoxes() const;  // first opened first
     int beepsRequested() const { return beepsRequested_; }
+    // How long a running timer waits for its next tick, in ms; -1 if stopped.
+    int timerDelay(const Control& timer) const;
 
     // Host.
     void createView(Form& form) override;
@@ -78,7 +85,14 @@ private:
 
     std::map<const Form*, View> views_;
     std::map<const QObject*, const Control*> owners_;
-    std::map<const Control*, std::unique_ptr<QTimer>> timers_;
+    struct Ticker {
+        std::unique_ptr<QTimer> timer;
+        TickSchedule schedule;
+    };
+    std::chrono::nanoseconds now() const;
+
+    std::map<const Control*, Ticker> timers_;
+    std::function<std::chrono::nanoseconds()> clock_;
     std::vector<QPointer<FormWindow>> graveyard_;
     std::vector<std::pair<MessageBox*, QMessageBox*>> boxes_;
     const QObject* pressed_ = nullptr;

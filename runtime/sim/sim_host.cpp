@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "runtime/convert.h"
+#include "runtime/hit_test.h"
 
 namespace rt::sim {
 
@@ -100,12 +101,9 @@ Control* SimHost::focus() const {
 // ---- steps ----------------------------------------------------------------
 
 void SimHost::centreOf(const Control& c, float& x, float& y) {
-    x = c.Left() + c.Width() / 2;
-    y = c.Top() + c.Height() / 2;
-    for (const Control* f = c.container(); f; f = f->container()) {
-        x += f->Left();
-        y += f->Top();
-    }
+    clientOrigin(c, x, y);
+    x += c.Width() / 2;
+    y += c.Height() / 2;
 }
 
 void SimHost::click(Form& form, std::string_view control, int index) {
@@ -144,25 +142,27 @@ void SimHost::press() {
             }
             return;
         }
-        Control* c = focus();
-        if (!c || !c->canFocus() || !c->form().loaded()) return;
-        if (c->kind() == Kind::PushButton) {
-            c->form().runtime().fire(*c, Event::Click);
-        } else if (c->kind() == Kind::OptionButton) {
-            c->form().runtime().userSelect(*c);
-        }
+        if (Control* c = focusedIfActive()) c->form().runtime().pressFocused(*c);
     });
 }
 
-void SimHost::tab() {
-    post([this] {
+Control* SimHost::focusedIfActive() const {
+    Control* c = focus();
+    return c && c->form().loaded() ? c : nullptr;
+}
+
+void SimHost::tab(bool backwards) {
+    post([this, backwards] {
         if (!active_ || !boxes().empty()) return;
-        std::vector<Control*> order;
-        for (Control* c : active_->tabOrder())
-            if (c->canFocus()) order.push_back(c);
-        if (order.empty()) return;
-        auto it = std::find(order.begin(), order.end(), focus());
-        focus_[active_] = (it == order.end() || std::next(it) == order.end()) ? order.front() : *std::next(it);
+        if (Control* next = active_->nextFocus(focus(), backwards)) focus_[active_] = next;
+    });
+}
+
+void SimHost::arrow(int step) {
+    post([this, step] {
+        Control* c = focusedIfActive();
+        if (!c || !boxes().empty()) return;
+        focus_[&c->form()] = c->form().runtime().arrowKey(*c, step);
     });
 }
 
@@ -228,42 +228,15 @@ void SimHost::advanceTo(std::int64_t target) {
     now_ = std::max(now_, target);
 }
 
-Control* SimHost::hitTest(const Form& form, float x, float y) {
-    std::function<Control*(const Control*, float, float)> hitIn = [&](const Control* container, float px,
-                                                                      float py) -> Control* {
-        for (const auto& c : form.controls()) {
-            if (c->container() != container) continue;
-            const Kind k = c->kind();
-            if (k == Kind::Timer || k == Kind::Shape || k == Kind::Line || !c->Visible()) continue;
-            if (px < c->Left() || py < c->Top() || px >= c->Left() + c->Width() || py >= c->Top() + c->Height())
-                continue;
-            if (k == Kind::Frame) {
-                if (Control* inner = hitIn(c.get(), px - c->Left(), py - c->Top())) return inner;
-            }
-            return c.get();
-        }
-        return nullptr;
-    };
-    return hitIn(nullptr, x, y);
-}
-
 void SimHost::routeMove(Form& form, float x, float y) {
-    if (!form.loaded() || !boxes().empty()) return;  // boxes are modal
-    Control* c = hitTest(form, x, y);
-    if (c && !c->effectivelyEnabled()) return;
-    form.runtime().fire(form, c, Event::MouseMove);
+    form.runtime().mouseMove(form, hitTest(form, x, y));
 }
 
 void SimHost::routeClick(Form& form, float x, float y) {
     if (!form.loaded() || !boxes().empty()) return;
     Control* c = hitTest(form, x, y);
-    if (c && !c->effectivelyEnabled()) return;
     if (c && c->canFocus()) focus_[&form] = c;
-    if (c && c->kind() == Kind::OptionButton) {
-        form.runtime().userSelect(*c);
-    } else {
-        form.runtime().fire(form, c, Event::Click);
-    }
+    form.runtime().click(form, c);
 }
 
 // ---- host -----------------------------------------------------------------

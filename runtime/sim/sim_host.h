@@ -47,7 +47,8 @@ public:
     void moveOver(Form& form, std::string_view control, int index = -1);
     void moveAt(Form& form, float x, float y);
     void press();    // Space on the focused button, or OK on the top box
-    void tab();      // focus to the next control of the active screen
+    void tab(bool backwards = false);  // Tab (Shift+Tab) on the active screen
+    void arrow(int step);  // an arrow key on the focused option button (+1 down/right, -1 up/left)
     void advance(std::int64_t ms);
     void dismiss();            // the top box
     void dismiss(int nth);     // the nth open box, 0 = first opened
@@ -65,8 +66,6 @@ public:
     bool ended() const { return quit_; }
     Form* active() const { return active_; }
     Control* focus() const;
-    // The control a point of the client area would route the mouse to.
-    static Control* hitTest(const Form& form, float x, float y);
     // Whether the timer would tick now.
     bool timerRunning(const Control& timer) const { return timers_.count(&timer) != 0; }
 
@@ -97,6 +96,7 @@ private:
     void routeMove(Form& form, float x, float y);
     void routeClick(Form& form, float x, float y);
     static void centreOf(const Control& c, float& x, float& y);
+    Control* focusedIfActive() const;
 
     std::thread thread_;
     mutable std::mutex mutex_;

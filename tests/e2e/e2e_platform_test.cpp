@@ -1,0 +1,345 @@
+// The program as the desktop starts it: what it takes from its environment
+// and command line (only the desktop, nothing else), how it fails where no
+// window can open, what it leaves behind (nothing: no file, no output, no
+// process), and its screens under a window manager that offers minimise,
+// maximise and full screen on every window.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/x11_session.h"
+
+using namespace std::chrono_literals;
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
+constexpr int kWelcomeW = 4290 / e2e::kTwipsPerPixel, kWelcomeH = 2160 / e2e::kTwipsPerPixel;
+constexpr int kMainW = 6375 / e2e::kTwipsPerPixel, kMainH = 6300 / e2e::kTwipsPerPixel;
+constexpr int kOptionsW = 5880 / e2e::kTwipsPerPixel, kOptionsH = 4680 / e2e::kTwipsPerPixel;
+
+// A folder of the test's own, empty, removed with everything in it.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "zornex-e2e-XXXXXX").string();
+        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp");
+        path = t;  // mode 0700, as a session's runtime folder must be
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::vector<std::string> contents() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(path)) out.push_back(e.path().string());
+        return out;
+    }
+};
+
+// Environment changes for one start: a value, or unset.
+using Changes = std::map<std::string, std::optional<std::string>>;
+
+// The program started with its own command line and environment, its
+// standard error into a file.
+class Started {
+public:
+    Started(const std::vector<std::string>& args, const Changes& changes, const fs::path& errors) {
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string kv = *e;
+            const auto eq = kv.find('=');
+            if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+        }
+        // As for every real-window test: the sanitizers' exit-time leak
+        // check is left to the in-process tests.
+        if (env.count("ASAN_OPTIONS")) env["ASAN_OPTIONS"] += ":detect_leaks=0";
+        for (const auto& [name, value] : changes) {
+            if (value) {
+                env[name] = *value;
+            } else {
+                env.erase(name);
+            }
+        }
+        std::vector<std::string> flat;
+        for (const auto& [k, v] : env) flat.push_back(k + "=" + v);
+        std::vector<char*> envp, argv;
+        for (auto& s : flat) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> all{ZORNEX_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) throw std::runtime_error("cannot start the program");
+    }
+    ~Started() {
+        if (status_) return;
+        kill(pid_, SIGTERM);
+        if (!waitExit(2s)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    // The exit code (128 + signal when killed), or nullopt on time-out.
+    std::optional<int> waitExit(std::chrono::milliseconds timeout) {
+        if (status_) return status_;
+        int status = 0;
+        if (!e2e::waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout)) return std::nullopt;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+std::vector<std::string> lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Processes the program started: its children, and anything that carries
+// the mark the test put in its environment (a daemon that left its parent
+// keeps its environment).
+std::vector<std::string> startedBy(pid_t program, const std::string& mark) {
+    std::vector<std::string> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return {"cannot read /proc"};
+    while (dirent* e = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || pid == program) continue;
+        const std::string dir = std::string("/proc/") + e->d_name;
+        const std::string stat = readAll(dir + "/stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;  // gone meanwhile
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        const std::string env = std::string(1, '\0') + readAll(dir + "/environ");
+        const bool marked = env.find(std::string(1, '\0') + mark + '\0') != std::string::npos;
+        if (ppid == program || marked) {
+            std::string cmd = readAll(dir + "/cmdline");
+            for (char& c : cmd)
+                if (c == '\0') c = ' ';
+            found.push_back(std::to_string(pid) + " (" + state + ") " + cmd);
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+unsigned long activeWindow() {
+    const std::string out = e2e::sh("xdotool getactivewindow").out;
+    return out.empty() ? 0 : std::stoul(out);
+}
+
+bool activate(unsigned long window) { return e2e::waitFor([&] { return activeWindow() == window; }, 5s); }
+
+// The keyboard's way from the splash to the main screen: "Начать", then the
+// welcome box's focused "OK".
+std::optional<unsigned long> keysToMainScreen() {
+    const auto splash = e2e::findWindow("Form4", 15s);
+    if (!splash || !activate(*splash)) return std::nullopt;
+    e2e::key("space");
+    const auto welcome = e2e::findWindow(kCaption, kWelcomeW, kWelcomeH, 10s);
+    if (!welcome || !activate(*welcome)) return std::nullopt;
+    e2e::key("space");
+    const auto main = e2e::findWindow(kCaption, kMainW, kMainH, 10s);
+    if (!main || !activate(*main)) return std::nullopt;
+    return main;
+}
+
+// A free display number: no server's lock file, no socket.
+std::string missingDisplay() {
+    for (int n = 900; n < 1000; ++n) {
+        const std::string s = std::to_string(n);
+        if (!fs::exists("/tmp/.X" + s + "-lock") && !fs::exists("/tmp/.X11-unix/X" + s)) return ":" + s;
+    }
+    throw std::runtime_error("no free display number");
+}
+
+}  // namespace
+
+TEST(PlatformRealWindow, ATourWithBeepsWritesNothingPrintsNothingAndStartsNoProcess) {
+    TempDir home, runtime, logs;
+    const std::string mark = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-tour";
+    const fs::path errors = logs.path / "stderr";
+    // A desktop session's environment, with every per-user folder under the
+    // empty home and no session bus.
+    Started zornex({}, {{"HOME", home.path.string()},
+                        {"XDG_RUNTIME_DIR", runtime.path.string()},
+                        {"XDG_CACHE_HOME", std::nullopt},
+                        {"XDG_CONFIG_HOME", std::nullopt},
+                        {"XDG_DATA_HOME", std::nullopt},
+                        {"XDG_STATE_HOME", std::nullopt},
+                        {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                        {mark.substr(0, mark.find('=')), mark.substr(mark.find('=') + 1)}},
+                   errors);
+    const auto main = keysToMainScreen();
+    ASSERT_TRUE(main) << "no main screen";
+    // EXIT holds the focus: three warnings (one, one and two beeps), then
+    // four beeps and the options.
+    for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
+        e2e::key("space");
+        const auto box = e2e::findWindow(title, 10s);
+        ASSERT_TRUE(box) << "no box " << title;
+        ASSERT_TRUE(activate(*box)) << title;
+        EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "while " << title << " is open";
+        e2e::key("Return");
+        ASSERT_TRUE(e2e::gone(title, 10s)) << title;
+        ASSERT_TRUE(activate(*main));
+    }
+    e2e::key("space");
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
+    ASSERT_TRUE(options) << "no options screen";
+    e2e::sh("sleep 1");  // the four beeps, one after the other
+    EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "during the run";
+
+    ASSERT_TRUE(activate(*options));
+    e2e::key("alt+F4");  // the last screen: the program ends
+    const auto code = zornex.waitExit(10s);
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+    e2e::sh("sleep 1");  // time for a daemon to show that it outlived the program
+    EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "after the run";
+    EXPECT_EQ(home.contents(), std::vector<std::string>{}) << "the home folder stays empty";
+    EXPECT_EQ(runtime.contents(), std::vector<std::string>{}) << "the runtime folder stays empty";
+    EXPECT_EQ(lines(errors), std::vector<std::string>{}) << "nothing on standard error";
+}
+
+TEST(PlatformRealWindow, QtsCommandLineOptionsChangeNothing) {
+    // The first warning box: with -reverse Qt would mirror it (icon right,
+    // text left of it); with -platform offscreen no window would open here.
+    TempDir logs;
+    auto warningBox = [&](const std::vector<std::string>& args, std::string* image) {
+        Started zornex(args, {}, logs.path / "stderr");
+        const auto main = keysToMainScreen();
+        ASSERT_TRUE(main) << "no main screen on this display";
+        e2e::key("space");
+        const auto box = e2e::findWindow("!!!! WARNING 1!!!!", 10s);
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(activate(*box));
+        *image = e2e::sh("xwd -silent -id " + std::to_string(*box)).out;
+        ASSERT_GT(image->size(), 1000u);
+    };
+    std::string plain;
+    warningBox({}, &plain);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-reverse"}, std::vector<std::string>{"-platform", "offscreen"}}) {
+        SCOPED_TRACE(args.front());
+        std::string with;
+        warningBox(args, &with);
+        EXPECT_TRUE(with == plain) << "the box looks different";
+    }
+}
+
+TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
+    TempDir runtime, logs;
+    struct Case {
+        const char* what;
+        Changes env;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no display", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, "no display"},
+        {"an X server that is not there", {{"DISPLAY", missingDisplay()}}, "does not answer"},
+        {"Wayland alone, no usable Wayland",
+         {{"DISPLAY", std::nullopt},
+          {"WAYLAND_DISPLAY", "zornex-e2e-missing"},
+          {"XDG_RUNTIME_DIR", runtime.path.string()}},
+         "Wayland"},
+        {"vnc, which serves the windows to the network", {{"QT_QPA_PLATFORM", "vnc"}}, "\"vnc\""},
+        {"offscreen, which shows nothing", {{"QT_QPA_PLATFORM", "offscreen"}}, "\"offscreen\""},
+        {"a list with a platform that is no desktop", {{"QT_QPA_PLATFORM", "xcb;linuxfb"}}, "\"linuxfb\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path errors = logs.path / "stderr";
+        Started zornex({}, c.env, errors);
+        const auto code = zornex.waitExit(10s);
+        ASSERT_TRUE(code) << "still running";
+        EXPECT_EQ(*code, 1);
+        const auto said = lines(errors);
+        ASSERT_EQ(said.size(), 1u) << "one line on standard error";
+        EXPECT_EQ(said[0].rfind("zornex: ", 0), 0u) << said[0];
+        EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
+    }
+    EXPECT_TRUE(e2e::visibleWindows("Form4").empty());
+}
+
+TEST(PlatformRealWindow, AScreenTheWindowManagerMinimisesOrMaximisesComesBackAsItWas) {
+    TempDir logs;
+    Started zornex({}, {}, logs.path / "stderr");
+    const auto main = keysToMainScreen();
+    ASSERT_TRUE(main);
+    e2e::key("Tab");  // to "FORMAT C:"
+    e2e::key("space");
+    // The options screen has no taskbar button: minimised for good, it would
+    // be out of reach.
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
+    ASSERT_TRUE(options);
+    const e2e::Geometry at = e2e::geometry(*options);
+    const std::string id = std::to_string(*options);
+    auto shownAsItWas = [&] {
+        const std::string state = e2e::property(*options, "_NET_WM_STATE");
+        return e2e::sh("xwininfo -id " + id).out.find("Map State: IsViewable") != std::string::npos &&
+               state.find("_NET_WM_STATE_HIDDEN") == std::string::npos &&
+               state.find("_NET_WM_STATE_MAXIMIZED") == std::string::npos &&
+               state.find("_NET_WM_STATE_FULLSCREEN") == std::string::npos && e2e::geometry(*options) == at;
+    };
+    struct Request {
+        const char* what;
+        std::string command;
+    };
+    for (const Request& r : {Request{"minimise", "xdotool windowminimize " + id},
+                             Request{"maximise", "wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz"},
+                             Request{"full screen", "wmctrl -i -r " + id + " -b add,fullscreen"}}) {
+        ASSERT_EQ(e2e::sh(r.command).status, 0) << r.what;
+        e2e::sh("sleep 0.5");  // the window manager has done it by now
+        EXPECT_TRUE(e2e::waitFor(shownAsItWas, 5s))
+            << r.what << ": " << e2e::property(*options, "_NET_WM_STATE") << " "
+            << testing::PrintToString(e2e::geometry(*options));
+    }
+    EXPECT_TRUE(zornex.waitExit(0ms) == std::nullopt) << "still running";
+}

@@ -1,0 +1,125 @@
+// The program's start-up on the Qt host: which desktop it opens its windows
+// on. Before any Qt application exists, so it has a runner of its own.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/qt/application.h"
+#include "runtime/qt/desktop.h"
+
+using rt::qt::chooseDesktop;
+using rt::qt::DesktopChoice;
+using rt::qt::Session;
+
+namespace {
+
+struct FakeSession {
+    std::map<std::string, std::string> env;
+    std::set<std::string> plugins{"xcb", "wayland"};
+    std::set<std::string> answering{"xcb", "wayland"};
+    std::vector<std::string> probed;  // displays asked, in order
+
+    Session session() {
+        return {
+            .env = [this](const char* name) -> const char* {
+                auto it = env.find(name);
+                return it == env.end() ? nullptr : it->second.c_str();
+            },
+            .hasPlugin = [this](const std::string& p) { return plugins.count(p) > 0; },
+            .answers =
+                [this](const std::string& p) {
+                    probed.push_back(p);
+                    return answering.count(p) > 0;
+                },
+        };
+    }
+};
+
+struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::set<std::string> plugins, answering;
+    std::string platform;  // chosen, or empty
+    std::string problem;   // a part of the line, when none is chosen
+};
+
+TEST(Desktop, OnlyTheDesktopsOwnPlatformThatAnswers) {
+    const std::set<std::string> both{"xcb", "wayland"}, x11{"xcb"}, none{};
+    const Case cases[] = {
+        {"X11 session", {{"DISPLAY", ":0"}}, both, both, "xcb", ""},
+        {"Wayland alone", {{"WAYLAND_DISPLAY", "wayland-0"}}, both, both, "wayland", ""},
+        {"both, no session type: X11 as Qt would",
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, both, both, "xcb", ""},
+        {"Wayland session with X11 beside it",
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}}, both, both,
+         "wayland", ""},
+        {"Wayland session without Qt's Wayland plugin: X11 beside it",
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}}, x11, both, "xcb",
+         ""},
+        {"X server gone, Wayland beside it", {{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "wayland-0"}}, both,
+         {"wayland"}, "wayland", ""},
+        {"asked for X11", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":0"}}, both, both, "xcb", ""},
+        {"asked for a list: the first that answers",
+         {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "w"}}, both, x11, "xcb", ""},
+        {"plugin options go through", {{"QT_QPA_PLATFORM", "xcb:foo=1"}, {"DISPLAY", ":0"}}, both, both,
+         "xcb:foo=1", ""},
+        {"no display at all", {}, both, both, "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"X server missing", {{"DISPLAY", ":9"}}, both, none, "", "the X display \":9\" does not answer"},
+        {"Wayland alone without Qt's Wayland plugin", {{"WAYLAND_DISPLAY", "wayland-1"}}, x11, both, "",
+         "Wayland platform plugin is not installed"},
+        {"Wayland display gone", {{"WAYLAND_DISPLAY", "wayland-1"}}, both, none, "",
+         "the Wayland display \"wayland-1\" does not answer"},
+        {"asked for X11 without DISPLAY", {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}}, both, both, "",
+         "DISPLAY is not set"},
+        {"vnc serves windows to the network", {{"QT_QPA_PLATFORM", "vnc"}, {"DISPLAY", ":0"}}, both, both, "",
+         "asks for \"vnc\", which is no desktop"},
+        {"offscreen shows nothing", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ":0"}}, both, both, "",
+         "asks for \"offscreen\", which is no desktop"},
+        {"one bad entry in a list", {{"QT_QPA_PLATFORM", "xcb;eglfs"}, {"DISPLAY", ":0"}}, both, both, "",
+         "asks for \"eglfs\""},
+    };
+    for (const Case& c : cases) {
+        FakeSession s{c.env, c.plugins, c.answering, {}};
+        const DesktopChoice choice = chooseDesktop(s.session());
+        EXPECT_EQ(choice.platform, c.platform) << c.what;
+        if (c.platform.empty()) {
+            EXPECT_NE(choice.problem.find(c.problem), std::string::npos) << c.what << ": " << choice.problem;
+            EXPECT_EQ(choice.problem.find('\n'), std::string::npos) << c.what << ": one line";
+        } else {
+            EXPECT_TRUE(choice.problem.empty()) << c.what;
+        }
+    }
+}
+
+TEST(Desktop, ARefusedPlatformIsNeitherProbedNorFallenBackFrom) {
+    FakeSession s{{{"QT_QPA_PLATFORM", "vnc"}, {"DISPLAY", ":0"}}};
+    EXPECT_TRUE(chooseDesktop(s.session()).platform.empty());
+    EXPECT_TRUE(s.probed.empty());
+}
+
+TEST(Desktop, ADisplayIsAskedOnlyWhenItsPluginIsThere) {
+    FakeSession s{{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "wayland"}}, {"xcb"}};
+    EXPECT_EQ(chooseDesktop(s.session()).platform, "xcb");
+    EXPECT_EQ(s.probed, std::vector<std::string>{"xcb"});
+}
+
+TEST(Desktop, TheProgramsStartUpRefusesAPlatformThatIsNoDesktop) {
+    // The tests' own platform, offscreen, is no desktop for the program.
+    ASSERT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    const std::string problem = rt::qt::Application::prepare();
+    EXPECT_NE(problem.find("\"offscreen\", which is no desktop"), std::string::npos) << problem;
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen")) << "left as it was";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
