@@ -49,7 +49,7 @@ struct Config {
     int idleRounds = 4;
     int idleMs = 5000;
     int cycles = 1000, firstCycles = 100;
-    int creditsRounds = 3;
+    int creditsRounds = 5;
     std::map<std::string, int> timerRuns{{"format", 3}, {"drvspase", 3}, {"titri", 5}, {"save2", 2}};
     int simRounds = 5;
 };
