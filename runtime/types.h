@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace rt {
 
@@ -35,10 +36,15 @@ struct Color {
 std::string toString(const Color& c);
 
 // Font of a control or a screen. An empty name means "the screen's font".
+// Built by constructors rather than as an aggregate: GCC 12 at -O3 takes the
+// name of an aggregate font inside a design table for "maybe uninitialized" on
+// the path that unwinds the table if a later member throws.
 struct FontSpec {
     std::string name;
     float size = 0;  // points
     bool bold = false;
+    FontSpec() = default;
+    FontSpec(std::string name, float size, bool bold) : name(std::move(name)), size(size), bold(bold) {}
     bool empty() const { return name.empty(); }
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "runtime/convert.h"
-#include "runtime/random.h"
 #include "tests/sim_app.h"
 
 using test::Names;
@@ -36,19 +34,11 @@ const char* optionFor(std::string_view tool) {
 }
 
 // Opens a tool from the options screen, which must be the one screen up:
-// through its option and "Запустить" once that screen has them, otherwise
-// by the same move made directly.
+// its option, then "Запустить".
 void launch(SimApp& app, const char* tool) {
     rt::Form& options = app["Form3"];
-    if (options.peek(optionFor(tool)) && options.peek("Command1")) {
-        app.host.click(options, optionFor(tool));
-        app.host.click(options, "Command1");
-    } else {
-        app.host.run([&] {
-            app[tool].Show();
-            app["Form3"].Unload();
-        });
-    }
+    app.host.click(options, optionFor(tool));
+    app.host.click(options, "Command1");
 }
 
 // The tool open, the transcript cleared so that only what follows counts.
@@ -89,13 +79,13 @@ void expectBackOnOptions(SimApp& app, const char* tool) {
     EXPECT_LT(shown - all.begin(), gone - all.begin());
 }
 
-// The estimate that a fresh program's n-th draw gives (n from 1).
-std::int16_t estimateOfDraw(int n) {
-    rt::Random r;
-    long double x = 0;
-    for (int i = 0; i < n; ++i) x = r.next();
-    return std::int16_t(std::floor(x * 4870.0L + 1000.0L));
-}
+// The estimates of a fresh program's first two draws, worked out by hand:
+// the generator's first steps from its seed give the 24-bit values 7375427
+// and 15783424, so r = 7375427 / 2^24 = 0.4396097..., and
+// r * 4870 + 1000 = 3140.899...; the second, 5581.527.... The integer part is
+// taken, not the nearest integer.
+constexpr std::int16_t kFirstEstimate = 3140;
+constexpr std::int16_t kSecondEstimate = 5581;
 
 // The backup counting, as "Продолжить" on the wait screen leaves it.
 void toCountingBackup(SimApp& app) {
@@ -216,6 +206,43 @@ TEST(ExtrasMoves, EveryIdleToolLeadsBackWithoutABox) {
     }
 }
 
+// Whatever was changed on the options screen before a tool opened, the tool
+// leads back to it as designed.
+TEST(ExtrasMoves, TheOptionsScreenComesBackInItsDesignStateAfterItWasChanged) {
+    for (const ExitCase& c : {ExitCase{"save", "Command2"}, ExitCase{"drvspase", "Command2"},
+                              ExitCase{"calc", "Command12"}, ExitCase{"scand", "Command1"}}) {
+        SCOPED_TRACE(c.tool);
+        SimApp app;
+        toOptions(app);
+        rt::Form& options = app["Form3"];
+        app.host.click(options, "Option4");
+        app.host.click(options, optionFor(c.tool));
+        app.host.moveOver(options, "Command3");  // "Выход" vanishes
+        app.host.moveOver(options, "check2");    // the help box changes
+        ASSERT_FALSE(options.peek("Option2")->Selected());
+        ASSERT_FALSE(options.peek("Command3")->Visible());
+        ASSERT_NE(options.peek("Lbl")->Caption(), "Наведите  на нужный пункт для получения справки.");
+        app.host.click(options, "Command1");
+        ASSERT_EQ(app.loaded(), Names{c.tool});
+        app.host.clearTranscript();
+
+        app.host.click(app[c.tool], c.control);
+        expectBackOnOptions(app, c.tool);
+        rt::Form& back = app["Form3"];
+        EXPECT_TRUE(back.peek("Option2")->Selected());
+        for (const char* n : {"Option1", "Option3", "Option4", "Option5", "check1", "check2", "check3", "check4"})
+            EXPECT_FALSE(back.peek(n)->Selected()) << n;
+        EXPECT_EQ(back.peek("Lbl")->Caption(), "Наведите  на нужный пункт для получения справки.");
+        EXPECT_TRUE(back.peek("Command3")->Visible());
+        EXPECT_EQ(app.host.focus(), back.peek("Option2"));
+        // "Запустить" with nothing selected again does nothing.
+        app.host.clearTranscript();
+        app.host.click(back, "Command1");
+        EXPECT_TRUE(app.host.lines().empty());
+        EXPECT_EQ(app.loaded(), Names{"Form3"});
+    }
+}
+
 // ---- the backup ---------------------------------------------------------------
 
 TEST(Backup, IdleScreenHasItsTimerOffAndTheBarAtItsMinimum) {
@@ -237,7 +264,7 @@ TEST(Backup, StartLeadsToTheWaitScreenWhichDrawsTheEstimateAtLoad) {
     app.host.click(app["save"], "Command1");
     EXPECT_EQ(app.loaded(), Names{"save2"});
     EXPECT_EQ(app.host.lines(), (Names{"load save2", "show save2", "unload save"}));
-    EXPECT_EQ(app.m().MinutesLeft, estimateOfDraw(1));
+    EXPECT_EQ(app.m().MinutesLeft, kFirstEstimate);
     EXPECT_GE(app.m().MinutesLeft, 1000);
     EXPECT_LT(app.m().MinutesLeft, 1000 + 4870);
     EXPECT_TRUE(app.host.timerRunning(*app["save2"].peek("Timer1")));
@@ -251,9 +278,8 @@ TEST(Backup, FirstEstimateIsTheSameInEveryFreshProgram) {
         app.host.click(app["save"], "Command1");
         estimate = app.m().MinutesLeft;
     }
-    EXPECT_EQ(first[0], first[1]);
-    EXPECT_GE(first[0], 1000);
-    EXPECT_LT(first[0], 5870);
+    EXPECT_EQ(first[0], kFirstEstimate);
+    EXPECT_EQ(first[1], kFirstEstimate);
 }
 
 TEST(Backup, EveryVisitToTheWaitScreenDrawsAgain) {
@@ -267,7 +293,7 @@ TEST(Backup, EveryVisitToTheWaitScreenDrawsAgain) {
     ASSERT_EQ(app.loaded(), Names{"Form3"});
     launch(app, "save");
     app.host.click(app["save"], "Command1");
-    EXPECT_EQ(app.m().MinutesLeft, estimateOfDraw(2));
+    EXPECT_EQ(app.m().MinutesLeft, kSecondEstimate);
 }
 
 TEST(WaitScreen, ButtonsAreEnabledInTheTickThatFillsTheBarAndNotBefore) {

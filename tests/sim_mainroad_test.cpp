@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "runtime/hit_test.h"
@@ -252,6 +253,33 @@ TEST(AboutBox, CloseBoxEndsTheProgram) {
     EXPECT_EQ(app.host.lines("unload "), (Names{"unload Form4", "unload Form1", "unload Form2", "unload Form5"}));
 }
 
+// The addresses that the texts invite users to: under a top-level domain
+// kept for examples, so that no one's site or mailbox is meant.
+TEST(AboutBox, AddressesInTheTextsBelongToNoOne) {
+    SimApp app;
+    toMainScreen(app);
+    EXPECT_EQ(app["Form2"].peek("Label4")->Caption(), "www.vortel-soft.example");
+    app.host.click(app["Form2"], "Image2");
+    EXPECT_EQ(app["Form5"].peek("Label1")->Caption(),
+              "Программа написана в 2001 году в среде Vortel Basic. Пожелания и советы оставляйте на официальном "
+              "сайте www.vortel-soft.example или шлите по e-mail: mail@vortel.example");
+
+    // Every web or mail address in any screen's texts.
+    const std::regex address(R"((www\.|[A-Za-z0-9._-]+@)[A-Za-z0-9.-]+)");
+    const std::regex reserved(R"(.*\.(example|invalid)$)");
+    int addresses = 0;
+    for (const rt::Form* form : app.program.runtime().forms()) {
+        std::vector<std::string> texts{form->design().caption};
+        for (const auto& c : form->design().controls) texts.push_back(c.caption);
+        for (const std::string& text : texts)
+            for (std::sregex_iterator it(text.begin(), text.end(), address), end; it != end; ++it) {
+                ++addresses;
+                EXPECT_TRUE(std::regex_match(it->str(), reserved)) << form->name() << ": " << it->str();
+            }
+    }
+    EXPECT_EQ(addresses, 3);
+}
+
 // ---- format options --------------------------------------------------------
 
 TEST(Options, OpenInTheirDesignState) {
@@ -480,25 +508,32 @@ TEST(Run, FinishButtonLeadsToTheCreditsOnlyOnceShown) {
     EXPECT_EQ(app.m().Counter, 0);
 }
 
+namespace {
+
+struct Reply {
+    const char* text;
+    int style;
+};
+
+// The replies to "Отмена", click by click.
+const Reply kCancelReplies[] = {
+    {"При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.", 48},   // E
+    {"Эй, ты, нехороший человек! Что, мудак, не знаешь куда руки деть? ВСТАВЬ ИХ СЕБЕ В ЗАДНИЦУ И КЛИКАЙ СКОЛЬКО ВЛЕЗЕТ!", 48},  // D
+    {"Бля, сейчас приду и вырву тебе, конопатый ублюдок, гланды и намотаю их тебе на уши (оторванные)!", 48},  // C
+    {"Все я иду. Крести жопу плешивая гнида!", 16},         // B
+    {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A
+    {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A again
+};
+
+}  // namespace
+
 TEST(Run, CancelRepliesEscalateThenTheAnsweringMachineRepeats) {
-    struct Reply {
-        const char* text;
-        int style;
-    };
-    const Reply replies[] = {
-        {"При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.", 48},   // E
-        {"Эй, ты, нехороший человек! Что, мудак, не знаешь куда руки деть? ВСТАВЬ ИХ СЕБЕ В ЗАДНИЦУ И КЛИКАЙ СКОЛЬКО ВЛЕЗЕТ!", 48},  // D
-        {"Бля, сейчас приду и вырву тебе, конопатый ублюдок, гланды и намотаю их тебе на уши (оторванные)!", 48},  // C
-        {"Все я иду. Крести жопу плешивая гнида!", 16},         // B
-        {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A
-        {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A again
-    };
     const std::string title = "ПРЕДУПРЕЖДАЮ !!!";
     SimApp app;
     toRun(app);
     rt::Form& f = app["format"];
     std::int16_t n = 0;
-    for (const Reply& r : replies) {
+    for (const Reply& r : kCancelReplies) {
         SCOPED_TRACE(n);
         ASSERT_EQ(app.m().Counter, n);
         const Names seen = linesDuring(app, [&] { app.host.click(f, "Command1"); });
@@ -516,6 +551,43 @@ TEST(Run, CancelRepliesEscalateThenTheAnsweringMachineRepeats) {
     EXPECT_FALSE(f.peek("Command2")->Visible());
     EXPECT_TRUE(app.host.timerRunning(*f.peek("Timer1")));
 }
+
+// Before the first tick, halfway, on the tick that fills the bar and long
+// after: the same replies, and the run's controls as the ticks alone left them.
+class CancelAtAnyMoment : public ::testing::TestWithParam<int> {};
+
+TEST_P(CancelAtAnyMoment, AnswersTheSameAndTouchesNothingOfTheRun) {
+    const int ticks = GetParam();
+    SimApp app;
+    toRun(app);
+    rt::Form& f = app["format"];
+    app.host.advance(ticks * kRunTick);
+    struct Seen {
+        float bar;
+        std::string label2, label5;
+        bool finishEnabled, finishVisible;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [&] {
+        return Seen{f.peek("pbr")->Value(), f.peek("Label2")->Caption(), f.peek("Label5")->Caption(),
+                    f.peek("Command2")->Enabled(), f.peek("Command2")->Visible()};
+    };
+    const Seen before = seen();
+    ASSERT_EQ(before.finishVisible, ticks >= 100);
+    const std::string title = "ПРЕДУПРЕЖДАЮ !!!";
+    for (const Reply& r : kCancelReplies) {
+        const Names lines = linesDuring(app, [&] { app.host.click(f, "Command1"); });
+        EXPECT_EQ(lines, Names{boxLine(r.style, title, r.text)});
+        const Names closing = linesDuring(app, [&] { app.host.dismiss(); });
+        EXPECT_EQ(closing.size(), 1u) << "the box's close alone";
+    }
+    EXPECT_EQ(app.m().Counter, 6);
+    EXPECT_TRUE(seen() == before);
+    EXPECT_EQ(app.loaded(), Names{"format"});
+    EXPECT_EQ(app.host.beeps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, CancelAtAnyMoment, ::testing::Values(0, 50, 100, 150));
 
 TEST(Run, GoesOnBehindACancelReplyAndFinishesThere) {
     SimApp app;

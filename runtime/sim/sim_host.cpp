@@ -36,15 +36,31 @@ void SimHost::shutdown() {
     thread_.join();
 }
 
+namespace {
+// The two threads hand each step to each other many thousand times a
+// second, and a step usually takes microseconds: wait a little while awake
+// before sleeping on the condition, so that a handoff costs a cache line
+// rather than two trips through the scheduler.
+template <class Ready>
+void spinBriefly(Ready ready) {
+    // Yielding, not pausing: on a busy machine the other side needs the core.
+    for (int i = 0; i < 4000 && !ready(); ++i) std::this_thread::yield();
+}
+}  // namespace
+
 void SimHost::post(std::function<void()> step) {
     {
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         if (!thread_.joinable() || stopping_) throw std::logic_error("simulated host is not running");
         pending_ = std::move(step);
         stepReady_ = true;
         idle_ = false;
-        cv_.notify_all();
-        cv_.wait(lock, [this] { return idle_; });
+    }
+    cv_.notify_all();
+    spinBriefly([this] { return idle_.load(std::memory_order_acquire); });
+    {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return idle_.load(); });
     }
     if (error_) {
         auto e = error_;
@@ -55,14 +71,20 @@ void SimHost::post(std::function<void()> step) {
 
 void SimHost::runNextStep() {
     std::function<void()> step;
+    bool wake = false;
     {
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         if (!stepReady_) {
             // The step before has run its course: the test may go on.
             idle_ = true;
-            cv_.notify_all();
+            wake = true;
         }
-        cv_.wait(lock, [this] { return stepReady_ || stopping_; });
+    }
+    if (wake) cv_.notify_all();
+    spinBriefly([this] { return stepReady_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_acquire); });
+    {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return stepReady_.load() || stopping_.load(); });
         if (stopping_) throw Shutdown{};
         step = std::move(pending_);
         stepReady_ = false;

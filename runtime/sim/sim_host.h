@@ -8,6 +8,7 @@
 // naturally, and can look at the screens while a box is open.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -102,9 +103,10 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::function<void()> pending_;
-    bool stepReady_ = false;
-    bool idle_ = true;
-    bool stopping_ = false;
+    // Written under mutex_; read without it only while waiting awake.
+    std::atomic<bool> stepReady_{false};
+    std::atomic<bool> idle_{true};
+    std::atomic<bool> stopping_{false};
     std::exception_ptr error_;
 
     std::int64_t now_ = 0;

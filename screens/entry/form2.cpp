@@ -24,7 +24,7 @@ const FormDesign& Form2::Design() {
                 {.kind = Kind::Frame, .name = "Frame4", .left = 360, .top = 4440, .width = 5655, .height = 855,
                  .caption = "Дополнения и информацию ищите тут:"},
                 {.kind = Kind::Label, .name = "Label4", .container = "Frame4", .left = 1200, .top = 360, .width = 3255,
-                 .height = 255, .caption = "www.vortel-soft.ru", .foreColor = Color::ButtonText(), .align = Align::Center},
+                 .height = 255, .caption = "www.vortel-soft.example", .foreColor = Color::ButtonText(), .align = Align::Center},
                 {.kind = Kind::Frame, .name = "Frame3", .left = 4200, .top = 2400, .width = 2055, .height = 1935},
                 {.kind = Kind::Image, .name = "Image2", .container = "Frame3", .left = 360, .top = 720, .width = 1365,
                  .height = 1020, .picture = "logo.bmp", .stretch = false},

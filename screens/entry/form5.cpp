@@ -25,7 +25,7 @@ const FormDesign& Form5::Design() {
                 {.kind = Kind::Label, .name = "Label1", .container = "Frame1", .left = 240, .top = 240, .width = 3375,
                  .height = 1095,
                  .caption = "Программа написана в 2001 году в среде Vortel Basic. Пожелания и советы оставляйте "
-                            "на официальном сайте www.vortel-soft.ru или шлите по e-mail: mail@vortel.ru",
+                            "на официальном сайте www.vortel-soft.example или шлите по e-mail: mail@vortel.example",
                  .align = Align::Left},
             },
         .tabOrder = {"Command1"},

@@ -103,27 +103,42 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
         },
         90s);
     ASSERT_TRUE(credits) << "no credits";
+
+    // "Ok" at once, while the names still roll (221 ticks of 5 ms to the last
+    // stage): it asks to watch the roll to the end, and the screen stays.
+    const Rect ok{1080, 4080, 1455, 375};
+    clickIn(*credits, ok);
+    const auto request = e2e::findWindow("Просьба:", 5s);
+    ASSERT_TRUE(request) << "no request to watch the credits: the click came after the roll's last stage";
+    ASSERT_TRUE(becomesActive(*request, 5s));
+    e2e::key("Return");
+    EXPECT_TRUE(e2e::gone("Просьба:", 5s));
     EXPECT_TRUE(e2e::gone("Форматирование HDD ", 5s));
     EXPECT_EQ(e2e::geometry(*credits).width, 3675 / kTwipsPerPixel);
     EXPECT_EQ(e2e::geometry(*credits).height, 4560 / kTwipsPerPixel);
 
-    // "Ok" asks to watch the roll to the end until the last name is in place,
-    // and leads on once it is, at the click or when the request is closed.
+    // Closed after the last stage, the request has led on by itself; before
+    // it, the credits stay and "Ok" leads on once the fourth name is in place.
     std::optional<unsigned long> farewell;
-    int requests = 0;
+    int requests = 1;
     e2e::waitFor(
         [&] {
-            clickIn(*credits, {1080, 4080, 1455, 375});
-            if (const auto request = e2e::findWindow("Просьба:", 300ms)) {
+            farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", 300ms);
+            if (farewell) return true;
+            if (e2e::visibleWindows("Отдельное спасибо:").empty()) {
+                // Gone, with the farewell on its way up.
+                farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", 5s);
+                return true;
+            }
+            clickIn(*credits, ok);
+            if (const auto again = e2e::findWindow("Просьба:", 300ms)) {
                 ++requests;
-                EXPECT_TRUE(becomesActive(*request, 5s));
+                EXPECT_TRUE(becomesActive(*again, 5s));
                 e2e::key("Return");
                 EXPECT_TRUE(e2e::gone("Просьба:", 5s));
             }
             farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", 1s);
-            if (farewell) return true;
-            EXPECT_FALSE(e2e::visibleWindows("Отдельное спасибо:").empty()) << "the credits went";
-            return false;
+            return farewell.has_value();
         },
         60s);
     RecordProperty("requests", requests);
@@ -151,10 +166,11 @@ TEST(MainRoadRealWindow, APointerMovedOntoExitAndClickedAtOnceHitsFormat) {
     EXPECT_TRUE(zornex.running());
 }
 
-TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsCloseEndsTheProgram) {
+TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsTitleBarCloseButtonEndsTheProgram) {
     e2e::Program zornex(ZORNEX_EXE);
     const auto mainScreen = roadToMainScreen();
     ASSERT_TRUE(mainScreen) << "no main screen";
+    EXPECT_FALSE(e2e::offersClose(*mainScreen)) << "the main screen has no close box";
     // The logo `Image2` lies in `Frame3`.
     clickIn(*mainScreen, Rect{4200 + 360, 2400 + 720, 1365, 1020});
 
@@ -165,10 +181,14 @@ TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsCloseEndsTheProg
     EXPECT_EQ(e2e::property(*about, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos)
         << "it has a taskbar button";
     EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
+    EXPECT_TRUE(e2e::offersClose(*about)) << "it asks the window manager for a close box";
 
-    // The window manager's close: the about box goes, and with it the program.
-    ASSERT_TRUE(activate(*about));
-    e2e::key("alt+F4");
+    // The close button of its title bar: the about box goes, and with it the
+    // program.
+    std::string why;
+    const auto close = e2e::closeButton(*about, &why);
+    ASSERT_TRUE(close) << why;
+    e2e::clickAt(*close);
     const auto code = zornex.waitExit(10s);
     ASSERT_TRUE(code) << "the process did not end";
     EXPECT_EQ(*code, 0);

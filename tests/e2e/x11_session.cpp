@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -84,7 +85,11 @@ void Session::start() {
         const int number = 100 + int((unsigned(getpid()) * 7u + unsigned(attempt) * 31u) % 800u);
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        xvfb_ = spawn({"Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+        // Appended, not ":" + std::to_string(...): GCC 12 at -O3 sees a
+        // false overlap (-Wrestrict) in the insert at the front that the
+        // latter makes.
+        const std::string name = std::string(":").append(std::to_string(number));
+        xvfb_ = spawn({"Xvfb", name, "-displayfd", std::to_string(fds[1]), "-screen", "0",
                        std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"},
                       Errors::Discard);
         close(fds[1]);
@@ -126,13 +131,7 @@ Session::~Session() {
     stop(xvfb_);
 }
 
-Program::Program(const std::string& exe) {
-    // In a sanitizer build, the leak check at the program's exit now and then
-    // crashes while the toolkit's threads wind down; address and undefined
-    // behaviour checks stay on. Leaks are checked by the in-process tests.
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
-    pid_ = spawn({exe});
-}
+Program::Program(const std::string& exe) { pid_ = spawn({exe}); }
 
 Program::~Program() {
     if (!status_) stop(pid_);
@@ -239,6 +238,94 @@ bool gone(const std::string& name, int width, int height, std::chrono::milliseco
 }
 
 void key(const std::string& keysym) { sh("xdotool key " + keysym); }
+
+void clickAt(Point p) { sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1"); }
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return in ? all.str() : std::string();
+}
+
+// The first file of these that exists, read whole.
+std::string firstOf(const std::vector<std::string>& paths) {
+    for (const auto& p : paths)
+        if (std::ifstream(p)) return readFile(p);
+    return {};
+}
+
+// The text between <tag> and </tag> in the first <section>...</section>.
+std::string xmlValue(const std::string& xml, const std::string& section, const std::string& tag) {
+    const auto start = xml.find("<" + section + ">");
+    if (start == std::string::npos) return {};
+    const auto end = xml.find("</" + section + ">", start);
+    const std::string part = xml.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const auto open = part.find("<" + tag + ">");
+    if (open == std::string::npos) return {};
+    const auto from = open + tag.size() + 2;
+    return part.substr(from, part.find("</" + tag + ">", from) - from);
+}
+
+// A whole-number setting "key: value" of a theme file; -1 when absent.
+int themeValue(const std::string& themerc, const std::string& key) {
+    std::istringstream in(themerc);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::atoi(line.c_str() + key.size() + 1);
+    return -1;
+}
+
+// The numbers of an xprop line "NAME(TYPE) = a, b, c".
+std::vector<unsigned long> cardinals(const std::string& line) {
+    std::vector<unsigned long> out;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) return out;
+    std::istringstream in(line.substr(eq + 1));
+    for (std::string item; std::getline(in, item, ',');) out.push_back(std::stoul(item, nullptr, 0));
+    return out;
+}
+
+}  // namespace
+
+std::optional<Point> closeButton(unsigned long window, std::string* why) {
+    auto fail = [&](const std::string& reason) -> std::optional<Point> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    const char* home = std::getenv("HOME");
+    const std::string config = firstOf({std::string(home ? home : "") + "/.config/openbox/rc.xml", "/etc/xdg/openbox/rc.xml"});
+    const std::string theme = xmlValue(config, "theme", "name");
+    const std::string layout = xmlValue(config, "theme", "titleLayout");
+    if (theme.empty() || layout.empty()) return fail("no openbox theme or title layout in rc.xml");
+    if (layout.back() != 'C' || layout.find('L') == std::string::npos) return fail("title layout " + layout + " does not end in the close button");
+    const std::string themerc = firstOf({std::string(home ? home : "") + "/.themes/" + theme + "/openbox-3/themerc",
+                                         "/usr/share/themes/" + theme + "/openbox-3/themerc"});
+    const int border = themeValue(themerc, "border.width");
+    const int padX = themeValue(themerc, "padding.width");
+    const int padY = themeValue(themerc, "padding.height");
+    if (border < 0 || padX < 0 || padY < 0) return fail("theme " + theme + " lacks its border or padding");
+    const std::vector<unsigned long> extents = cardinals(property(window, "_NET_FRAME_EXTENTS"));
+    if (extents.size() != 4) return fail("no _NET_FRAME_EXTENTS");
+    const int right = int(extents[1]), top = int(extents[2]);
+    const int titleHeight = top - border;
+    if (titleHeight <= 2 * (padY + 1)) return fail("no title bar");
+    // Buttons are squares inside the title's padding; the last one ends a
+    // pixel inside the padding at the right.
+    const int buttonSize = titleHeight - 2 * (padY + 1);
+    const Geometry g = geometry(window);
+    const int titleRight = g.x + g.width + right - border;
+    return Point{titleRight - padX - 1 - buttonSize / 2, g.y - top + border + titleHeight / 2};
+}
+
+bool offersClose(unsigned long window) {
+    const std::vector<unsigned long> hints = cardinals(property(window, "_MOTIF_WM_HINTS"));
+    constexpr unsigned long kFunctions = 1, kAll = 1, kClose = 32;
+    if (hints.size() < 2 || !(hints[0] & kFunctions)) return true;  // no say: the window manager's default
+    // With "all" set, the functions listed are the ones taken away.
+    return (hints[1] & kAll) ? !(hints[1] & kClose) : (hints[1] & kClose) != 0;
+}
 
 void screenshot(const std::string& path) { sh("import -window root '" + path + "'"); }
 

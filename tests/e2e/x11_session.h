@@ -96,6 +96,20 @@ void key(const std::string& keysym);
 // Waits until `cond` holds; false on time-out.
 template <class F>
 bool waitFor(F cond, std::chrono::milliseconds timeout);
+// A point of the display, in root coordinates.
+struct Point {
+    int x = 0, y = 0;
+};
+// The pointer to a point of the display, then a left click.
+void clickAt(Point p);
+// The centre of the close button that openbox draws in a window's title bar:
+// from the frame's _NET_FRAME_EXTENTS and the button layout and padding of
+// openbox's theme. nullopt (with the reason in `why`) when the session's
+// configuration does not put the close button last on the right.
+std::optional<Point> closeButton(unsigned long window, std::string* why = nullptr);
+// Whether the window asks the window manager for a close command
+// (_MOTIF_WM_HINTS), as a screen with a close box does.
+bool offersClose(unsigned long window);
 // Saves a screenshot of the whole display.
 void screenshot(const std::string& path);
 

@@ -1,0 +1,23 @@
+// The long run of random events on the simulated host: a million by default.
+// Usage: bench_random_events [events] [seed]. Prints
+// "events <n> measured <ms> per_second <n> programs <n> most_boxes <n>", or
+// the broken rule with its seed and the shortest list of events found, and
+// then exits 1.
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/sim_random_events.h"
+
+int main(int argc, char** argv) {
+    const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261221;
+    const fuzz::Run run = fuzz::runRandomEvents(seed, count);
+    if (run.failure) {
+        std::fprintf(stderr, "%s", run.failure->report().c_str());
+        return 1;
+    }
+    std::printf("events %zu measured %.1f per_second %.0f programs %zu most_boxes %zu screens %zu\n", run.events,
+                run.seconds * 1000.0, double(run.events) / run.seconds, run.restarts, run.maxBoxes,
+                run.screensSeen.size());
+    return run.events == count ? 0 : 1;
+}

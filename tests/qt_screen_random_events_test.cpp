@@ -1,0 +1,286 @@
+// Random real Qt events for the whole program in offscreen windows, checked
+// after every event with the same rules as on the simulated host.
+//
+// How time passes: the timers keep their intervals, and nothing waits. The
+// events come from a 0 ms timer, so that between two of them Qt's loop runs
+// once and delivers whatever is due; an "advance" event sends no input and
+// lets one such turn pass. The program runs for as long as the events take,
+// a few seconds, so the long runs (the formatting's 30 s) are reached by
+// starting every other program at the next of the thirteen screens, as if
+// the road there had been taken. Which screens the events meet is thus seeded; when timers tick
+// between them is not.
+//
+// Boxes are nested loops: a click that opens one returns only once it has
+// closed. The driver's timer is re-armed before each event, so that the
+// events go on from inside the box's loop, as a user's would.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QThread>
+
+#include "runtime/qt/widgets.h"
+#include "tests/qt_support.h"
+#include "tests/random_events.h"
+
+namespace {
+
+const char* const kScreens[] = {"Form4", "Form1", "Form2",    "Form5", "Form3", "format", "titri",
+                                "Formlast", "save", "save2", "drvspase", "calc", "scand"};
+
+class QtRandomEvents {
+public:
+    QtRandomEvents(std::uint64_t seed, std::size_t count) : seed_(seed), count_(count), rng_(seed) {
+        drive_.setSingleShot(true);
+        QObject::connect(&drive_, &QTimer::timeout, [this] { turn(); });
+    }
+
+    // Runs every event; returns "" or the broken rule with what led to it.
+    std::string run() {
+        const auto t0 = std::chrono::steady_clock::now();
+        QEventLoop loop;
+        outer_ = &loop;
+        drive_.start(0);
+        loop.exec();
+        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return failure_;
+    }
+
+    std::size_t events() const { return done_; }
+    double seconds() const { return seconds_; }
+    std::size_t programs() const { return programs_; }
+    std::size_t maxBoxes() const { return maxBoxes_; }
+    const std::set<std::string>& seen() const { return seen_; }
+    const std::map<std::string, int>& endings() const { return endings_; }
+
+private:
+    int level() const { return QThread::currentThread()->loopLevel(); }
+
+    void turn() {
+        // QTest's mouse functions process events themselves: a turn that
+        // comes from there, not from a new (box) loop, waits for the next.
+        if (!levels_.empty() && level() <= levels_.back()) {
+            drive_.start(0);
+            return;
+        }
+        levels_.push_back(level());
+        drive_.start(0);
+        step();
+        levels_.pop_back();
+        if (!drive_.isActive()) drive_.start(0);
+    }
+
+    bool outermost() const { return levels_.size() == 1; }
+
+    void step() {
+        const bool finished = !failure_.empty() || done_ >= count_;
+        if (finished || (app_ && app_->ended)) {
+            // Let the boxes' loops unwind first; the program goes (or a new
+            // one starts) only with no handler on the stack.
+            if (app_ && !app_->ended) endProgram();
+            if (!outermost()) return;
+            app_.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (finished) {
+                drive_.stop();
+                outer_->quit();
+                return;
+            }
+        }
+        if (!app_) startProgram();
+        const fuzz::Event e = fuzz::generate(rng_, shape());
+        life_.push_back(e);
+        const std::string broken = apply(e);
+        ++done_;
+        if (!broken.empty()) {
+            failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(done_ - 1) + ": " + broken +
+                       "\nevents since this program started" + (natural_ ? "" : " at " + start_) + ":\n";
+            for (std::size_t i = 0; i < life_.size(); ++i)
+                failure_ += "  " + std::to_string(i + 1) + ". " +
+                            (life_[i].act == fuzz::Act::Advance ? "one turn of the loop" : fuzz::describe(life_[i])) +
+                            "\n";
+        }
+    }
+
+    void startProgram() {
+        ++programs_;
+        life_.clear();
+        // Every other program starts at the splash; the others at each
+        // screen in turn.
+        natural_ = programs_ % 2 == 1;
+        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % 13];
+        app_ = std::make_unique<test::QtApp>();
+        if (start_ != "Form4") {
+            (*app_)[start_].Show();
+            (*app_)["Form4"].Unload();
+        }
+    }
+
+    void endProgram() {
+        for (rt::Form* f : app_->program.runtime().forms()) f->Unload();
+    }
+
+    fuzz::Shape shape() {
+        fuzz::Shape s;
+        s.boxes = int(app_->host.openBoxes().size());
+        return s;
+    }
+
+    static QPoint pixel(QWidget* w, float x, float y) {
+        return {std::min(int(x) / rt::kTwipsPerPixel, w->width() - 1), std::min(int(y) / rt::kTwipsPerPixel, w->height() - 1)};
+    }
+
+    // Where the keyboard goes: the box in front, else the focused control of
+    // the active screen, else of the screen the event names.
+    QWidget* keyboardTarget(const fuzz::Event& e) {
+        const auto boxes = app_->host.openBoxes();
+        if (!boxes.empty()) return boxes.back()->focusWidget() ? boxes.back()->focusWidget() : boxes.back();
+        QWidget* active = QApplication::activeWindow();
+        if (!qobject_cast<rt::qt::FormWindow*>(active)) {
+            rt::Form* f = fuzz::screenOf(app_->program, e);
+            active = f ? app_->host.window(*f) : nullptr;
+        }
+        if (!active) return nullptr;
+        return active->focusWidget() ? active->focusWidget() : active;
+    }
+
+    std::string apply(const fuzz::Event& e) {
+        test::QtApp& a = *app_;
+        // Events run inside a box's loop before this one returns: the
+        // rules see the latest event, whichever loop ran it.
+        fuzz::Observed& o = last_;
+        o = fuzz::Observed{};
+        o.last = e.act;
+        o.naturalStart = natural_;
+        const bool boxes = !a.program.runtime().openBoxes().empty();
+        switch (e.act) {
+        case fuzz::Act::Click:
+        case fuzz::Act::Move: {
+            rt::Form* f = fuzz::screenOf(a.program, e);
+            QWidget* w = f ? a.host.window(*f) : nullptr;
+            if (!w) break;
+            float x, y;
+            fuzz::aim(*f, e, x, y);
+            const rt::Control* c = rt::hitTest(*f, x, y);
+            o.lastTarget = fuzz::targetName(*f, c);
+            o.lastTargetTookInput = !boxes && (!c || c->effectivelyEnabled());
+            if (e.act == fuzz::Act::Click) {
+                QTest::mouseClick(w, Qt::LeftButton, {}, pixel(w, x, y));
+            } else {
+                QTest::mouseMove(w, pixel(w, x, y));
+            }
+            break;
+        }
+        case fuzz::Act::Press:
+        case fuzz::Act::Tab:
+        case fuzz::Act::Arrow: {
+            QWidget* k = keyboardTarget(e);
+            if (!k) break;
+            if (e.act == fuzz::Act::Press) {
+                if (const rt::Control* c = a.host.controlOf(k)) o.lastTarget = fuzz::targetName(c->form(), c);
+                QTest::keyClick(k, Qt::Key_Space);
+            } else if (e.act == fuzz::Act::Tab) {
+                QTest::keyClick(k, e.back ? Qt::Key_Backtab : Qt::Key_Tab, e.back ? Qt::ShiftModifier : Qt::NoModifier);
+            } else {
+                QTest::keyClick(k, e.back ? Qt::Key_Up : Qt::Key_Down);
+            }
+            break;
+        }
+        case fuzz::Act::Dismiss: {
+            const auto open = a.host.openBoxes();
+            if (open.empty()) break;
+            const std::size_t nth = e.box % open.size();
+            if (nth + 1 == open.size() && e.back) {
+                test::clickOkOnTopBox(a.host);  // a mouse click on OK of the box in front
+            } else {
+                open[nth]->done(QMessageBox::Ok);  // as the host closes a box
+            }
+            break;
+        }
+        case fuzz::Act::Advance: break;  // one turn of the loop with no input
+        case fuzz::Act::Close:
+            if (rt::Form* f = fuzz::screenOf(a.program, e)) {
+                o.lastTarget = f->name();
+                if (QWidget* w = a.host.window(*f)) w->close();
+            }
+            break;
+        }
+        o.ended = a.ended;
+        o.activeKnown = false;
+        if (auto* fw = qobject_cast<rt::qt::FormWindow*>(QApplication::activeWindow())) {
+            o.active = &fw->form();
+            o.activeKnown = true;
+        }
+        maxBoxes_ = std::max(maxBoxes_, a.host.openBoxes().size());
+        for (const rt::Form* f : fuzz::shownScreens(a.program)) seen_.insert(f->name());
+        if (o.ended) endings_[o.lastTarget]++;
+        std::string broken = fuzz::check(a.program, o);
+        if (broken.empty()) broken = checkWindows(a);
+        return broken;
+    }
+
+    // What the windows show agrees with the model.
+    static std::string checkWindows(test::QtApp& a) {
+        for (rt::Form* f : a.program.runtime().forms()) {
+            QWidget* w = a.host.window(*f);
+            if (f->loaded() != (w != nullptr)) return "shown: " + f->name() + " has a window only while loaded";
+            if (w && w->isVisible() != f->shown()) return "shown: the window of " + f->name() + " is visible iff shown";
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* fw = qobject_cast<rt::qt::FormWindow*>(w);
+            if (fw && fw->isVisible() && !fw->form().loaded())
+                return "shown: a window of " + fw->form().name() + " is visible after its unload";
+        }
+        std::size_t modelBoxes = 0;
+        for (const rt::MessageBox* b : a.program.runtime().openBoxes()) modelBoxes += b->dismissed ? 0 : 1;
+        if (a.host.openBoxes().size() > modelBoxes) return "boxes: a box is on show that the layer has closed";
+        if (a.ended && !a.host.openBoxes().empty()) return "boxes: a box is on show after the end";
+        return "";
+    }
+
+    std::uint64_t seed_;
+    std::size_t count_;
+    fuzz::Rng rng_;
+    QTimer drive_;
+    QEventLoop* outer_ = nullptr;
+    std::vector<int> levels_;
+    std::unique_ptr<test::QtApp> app_;
+    bool natural_ = true;
+    std::string start_;
+    std::vector<fuzz::Event> life_;
+    fuzz::Observed last_;
+    std::size_t done_ = 0, programs_ = 0, maxBoxes_ = 0;
+    double seconds_ = 0;
+    std::string failure_;
+    std::set<std::string> seen_;
+    std::map<std::string, int> endings_;
+};
+
+}  // namespace
+
+TEST(QtRandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
+    const char* seedText = std::getenv("ZORNEX_RANDOM_SEED");
+    const std::uint64_t seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : 20261221;
+    const char* countText = std::getenv("ZORNEX_QT_RANDOM_EVENTS");
+    const std::size_t count = countText && *countText ? std::strtoull(countText, nullptr, 10) : 10000;
+    QtRandomEvents r(seed, count);
+    const std::string failure = r.run();
+    std::string endings;
+    for (const auto& [how, n] : r.endings()) endings += " " + how + " x" + std::to_string(n);
+    std::printf("%zu Qt events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
+                "screens met: %zu; ended by:%s\n",
+                r.events(), r.seconds(), double(r.events()) / r.seconds(), r.programs(), r.maxBoxes(),
+                r.seen().size(), endings.c_str());
+    RecordProperty("events_per_second", int(double(r.events()) / r.seconds()));
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(r.events(), count);
+    if (count < 10000) return;
+    EXPECT_EQ(r.seen().size(), 13u) << "every screen met";
+    EXPECT_GT(r.maxBoxes(), 0u) << "boxes opened";
+    EXPECT_GT(r.endings().size(), 2u) << "the program ended in several ways";
+}

@@ -1,0 +1,243 @@
+// Random events for the whole program, and the rules that must hold after
+// every one of them, whatever the host.
+//
+// An event names what it does relative to the screens on show when it runs
+// (the n-th shown screen, a point at fractions of its area or of one of its
+// controls, the n-th open box), so that a list of events can be replayed
+// with some of them removed: that is how a failing list is shrunk.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "runtime/form.h"
+#include "runtime/hit_test.h"
+#include "runtime/runtime.h"
+
+namespace fuzz {
+
+// A small seeded generator of our own, so that a seed means the same run
+// with any standard library.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : s_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    double unit() { return double(next() >> 11) * 0x1.0p-53; }  // [0, 1)
+    std::uint32_t below(std::uint32_t n) { return n ? std::uint32_t(next() % n) : 0; }
+
+private:
+    std::uint64_t s_;
+};
+
+enum class Act : std::uint8_t { Click, Move, Press, Tab, Arrow, Dismiss, Advance, Close };
+
+struct Event {
+    Act act = Act::Advance;
+    std::uint32_t screen = 0;  // which shown screen, modulo their number
+    std::int32_t control = -1;  // aim inside a control (modulo their number), or -1: anywhere on the screen
+    float fx = 0, fy = 0;       // where, as fractions of the area aimed at
+    std::uint32_t box = 0;      // Dismiss: which open box, modulo their number
+    std::int64_t ms = 0;        // Advance
+    bool back = false;          // Tab: Shift+Tab; Arrow: up/left
+};
+
+inline const char* name(Act a) {
+    switch (a) {
+    case Act::Click: return "click";
+    case Act::Move: return "move";
+    case Act::Press: return "press";
+    case Act::Tab: return "tab";
+    case Act::Arrow: return "arrow";
+    case Act::Dismiss: return "dismiss";
+    case Act::Advance: return "advance";
+    case Act::Close: return "close";
+    }
+    return "?";
+}
+
+// The state that the choice of the next event looks at.
+struct Shape {
+    int boxes = 0;
+    bool backupCounting = false;
+    int minutesLeft = 0;
+};
+
+// The mix: mostly the mouse, then time, the keyboard and the boxes; the
+// window manager's close rarely, since on most screens it ends the program.
+inline Event generate(Rng& r, const Shape& s) {
+    Event e;
+    struct W {
+        Act act;
+        std::uint32_t weight;
+    };
+    const W mix[] = {{Act::Click, 280}, {Act::Move, 220},   {Act::Press, 90},
+                     {Act::Tab, 60},    {Act::Arrow, 60},   {Act::Dismiss, s.boxes > 0 ? 130u : 0u},
+                     {Act::Advance, 150}, {Act::Close, 4}};
+    std::uint32_t total = 0;
+    for (const W& w : mix) total += w.weight;
+    std::uint32_t pick = r.below(total);
+    for (const W& w : mix) {
+        if (pick < w.weight) {
+            e.act = w.act;
+            break;
+        }
+        pick -= w.weight;
+    }
+    e.screen = std::uint32_t(r.next());
+    e.control = r.below(2) ? std::int32_t(r.below(1u << 20)) : -1;
+    e.fx = float(r.unit());
+    e.fy = float(r.unit());
+    e.box = std::uint32_t(r.next());
+    e.back = r.below(2) != 0;
+    // From a millisecond to ten minutes, evenly on a log scale; and while
+    // the backup counts, now and then far enough to reach its end.
+    e.ms = std::int64_t(std::llround(std::exp(r.unit() * std::log(600000.0))));
+    if (s.backupCounting && r.below(4) == 0) e.ms = 1 + std::int64_t(r.below(std::uint32_t(s.minutesLeft) * 10000u + 30000u));
+    return e;
+}
+
+// Shown screens in registry order.
+inline std::vector<rt::Form*> shownScreens(app::Program& p) {
+    std::vector<rt::Form*> out;
+    for (rt::Form* f : p.runtime().forms())
+        if (f->shown()) out.push_back(f);
+    return out;
+}
+
+inline rt::Form* screenOf(app::Program& p, const Event& e) {
+    const auto shown = shownScreens(p);
+    return shown.empty() ? nullptr : shown[e.screen % shown.size()];
+}
+
+// The point an event aims at, in client twips: inside one of the visible
+// controls that the mouse can meet, or anywhere on the screen.
+inline void aim(const rt::Form& form, const Event& e, float& x, float& y) {
+    std::vector<const rt::Control*> targets;
+    for (const auto& c : form.controls()) {
+        const rt::Kind k = c->kind();
+        if (k != rt::Kind::Timer && k != rt::Kind::Line && c->effectivelyVisible() && c->Width() > 0 && c->Height() > 0)
+            targets.push_back(c.get());
+    }
+    const float w = form.design().clientWidth, h = form.design().clientHeight;
+    if (e.control >= 0 && !targets.empty()) {
+        const rt::Control& c = *targets[std::size_t(e.control) % targets.size()];
+        rt::clientOrigin(c, x, y);
+        x += e.fx * c.Width();
+        y += e.fy * c.Height();
+    } else {
+        x = e.fx * w;
+        y = e.fy * h;
+    }
+    // Inside the client area, on a whole twip.
+    x = std::floor(std::fmin(std::fmax(x, 0.0f), w - 1));
+    y = std::floor(std::fmin(std::fmax(y, 0.0f), h - 1));
+}
+
+// What an event met, found before it ran: "Form4.Command2", "Form3" for the
+// screen itself, "" for nothing of a screen (a box, time).
+inline std::string targetName(const rt::Form& form, const rt::Control* c) {
+    return c ? form.name() + "." + c->key() : form.name();
+}
+
+// The four ways out of the program; the fourth is the about box's close
+// box, one of the window manager's closes.
+inline bool isWayOut(const std::string& target) {
+    return target == "Form4.Command2" || target == "save2.Command1" || target == "Formlast.Command1";
+}
+
+// What the host reports beside the model.
+struct Observed {
+    Act last = Act::Advance;
+    std::string lastTarget;  // see targetName
+    bool lastTargetTookInput = false;  // enabled, no box open: a click there runs its handler
+    bool ended = false;
+    const rt::Form* active = nullptr;  // the screen with the keyboard, if the host knows one
+    bool activeKnown = true;
+    bool naturalStart = true;  // this run of the program started at the splash
+};
+
+// The rules. Returns "" when they hold, else "<rule>: <what>".
+inline std::string check(app::Program& p, const Observed& o) {
+    rt::Runtime& rt = p.runtime();
+    const int loaded = rt.loadedCount();
+    for (const rt::Form* f : rt.forms())
+        if (f->shown() && !f->loaded()) return "shown: " + f->name() + " is shown but not loaded";
+    if (o.ended || rt.ended()) {
+        if (o.ended != rt.ended()) return "end: the host and the layer disagree about the end";
+        if (loaded != 0) return "end: ended with " + std::to_string(loaded) + " screens loaded";
+        if (o.last != Act::Close && !(isWayOut(o.lastTarget) && (o.last == Act::Click || o.last == Act::Press)))
+            return std::string("end: the program ended on ") + name(o.last) + " " + o.lastTarget +
+                   ", which is no way out";
+    } else {
+        if (loaded == 0) return "loaded: no screen loaded, and the program goes on";
+        if (shownScreens(p).empty()) return "loaded: screens are loaded but none is shown";
+        if (o.activeKnown && !o.active) return "active: no screen is active";
+        if (o.last == Act::Click && o.lastTargetTookInput && isWayOut(o.lastTarget))
+            return "end: a click on the way out " + o.lastTarget + " did not end the program";
+    }
+    if (o.active && !(o.active->loaded() && o.active->shown()))
+        return "active: the active screen " + o.active->name() + " is not shown";
+
+    const app::Module1& m = p.module1;
+    auto within = [&](const char* screen, int lo, int hi) -> std::string {
+        const rt::Form* f = rt.find(screen);
+        if (f && f->loaded() && (m.Counter < lo || m.Counter > hi))
+            return "counter: Counter = " + std::to_string(m.Counter) + " while " + screen + " is loaded (" +
+                   std::to_string(lo) + ".." + std::to_string(hi) + ")";
+        return "";
+    };
+    const int low = o.naturalStart ? 1 : 0;  // Form2 is reached through the welcome box, which sets 1
+    for (const std::string& s : {within("Form2", low, 4), within("Form5", low, 4), within("titri", 0, 5),
+                                 within("format", 0, 32767)})
+        if (!s.empty()) return s;
+    if (m.MinutesLeft < 0 || m.MinutesLeft >= 5870) return "minutes: MinutesLeft = " + std::to_string(m.MinutesLeft);
+
+    for (const rt::Form* f : rt.forms()) {
+        if (!f->loaded()) continue;
+        for (const auto& c : f->controls()) {
+            if (c->kind() != rt::Kind::ProgressBar) continue;
+            if (!(c->Value() >= c->Min() && c->Value() <= c->Max()))
+                return "bar: " + f->name() + "." + c->key() + " = " + std::to_string(c->Value()) + " outside " +
+                       std::to_string(c->Min()) + ".." + std::to_string(c->Max());
+        }
+    }
+    if (rt.openBoxes().size() > rt::Runtime::kMaxOpenBoxes) return "boxes: more boxes than the bound";
+    for (const rt::MessageBox* b : rt.openBoxes())
+        if (!b->dismissed && !(b->owner && b->owner->loaded()))
+            return "boxes: the box \"" + b->title + "\" is open, its screen " + (b->owner ? b->owner->name() : "?") +
+                   " is not loaded";
+    return "";
+}
+
+inline std::string describe(const Event& e) {
+    char buf[160];
+    switch (e.act) {
+    case Act::Click:
+    case Act::Move:
+        std::snprintf(buf, sizeof buf, "%s screen#%u %s%d at (%.3f, %.3f)", name(e.act), e.screen,
+                      e.control >= 0 ? "control#" : "anywhere", e.control >= 0 ? e.control : 0, e.fx, e.fy);
+        break;
+    case Act::Tab: std::snprintf(buf, sizeof buf, "tab%s", e.back ? " backwards" : ""); break;
+    case Act::Arrow: std::snprintf(buf, sizeof buf, "arrow %s", e.back ? "-1" : "+1"); break;
+    case Act::Dismiss: std::snprintf(buf, sizeof buf, "dismiss box#%u", e.box); break;
+    case Act::Advance: std::snprintf(buf, sizeof buf, "advance %lld ms", static_cast<long long>(e.ms)); break;
+    case Act::Close: std::snprintf(buf, sizeof buf, "close screen#%u", e.screen); break;
+    case Act::Press: std::snprintf(buf, sizeof buf, "press Space"); break;
+    }
+    return buf;
+}
+
+// The rule a failure message names ("counter", "end", ...).
+inline std::string ruleOf(const std::string& failure) { return failure.substr(0, failure.find(':')); }
+
+}  // namespace fuzz
