@@ -52,6 +52,7 @@ struct Config {
     int creditsRounds = 5;
     std::map<std::string, int> timerRuns{{"format", 3}, {"drvspase", 3}, {"titri", 5}, {"save2", 2}};
     int simRounds = 5;
+    std::string randomEvents = "1000000";
 };
 
 std::mt19937& rng() {
@@ -414,6 +415,9 @@ int runAll(const Config& c) {
     std::fprintf(stderr, "simulated host: %d rounds\n", c.simRounds);
     Stats sim;
     for (int i = 0; i < c.simRounds; ++i) sim.add(measured(c, {BENCH_SIM}, {}));
+    std::fprintf(stderr, "simulated host: %s random events\n", c.randomEvents.c_str());
+    Stats randomEvents;
+    randomEvents.add(measured(c, {BENCH_RANDOM_EVENTS, c.randomEvents}, {}));
 
     const auto mb = [](const Stats& kb) {
         Stats s;
@@ -473,6 +477,8 @@ int runAll(const Config& c) {
     }
     rows.push_back({"Simulated host: backup countdown of 5,869 ticks of 10 s (16.3 h virtual), wall time (ms)",
                     triple(sim, 1), "", "", "well under 1000", std::to_string(c.simRounds)});
+    rows.push_back({"Simulated host: " + c.randomEvents + " random events, every rule checked after each, wall time (ms)",
+                    triple(randomEvents, 0), "", "", "well under 1000", "1"});
 
     std::ostringstream md;
     md << "| Figure | Program: min / median / max | Reference: min / median / max | Ratio of medians | Goal | "
@@ -515,6 +521,7 @@ int main(int argc, char** argv) {
         c.creditsRounds = 1;
         c.timerRuns = {{"titri", 2}, {"drvspase", 1}};
         c.simRounds = 2;
+        c.randomEvents = "20000";
     }
     signal(SIGINT, onSignal);
     signal(SIGTERM, onSignal);
