@@ -1,6 +1,6 @@
 // The long run of random events on the simulated host: a million by default.
 // Usage: bench_random_events [events] [seed]. Prints
-// "events <n> measured <ms> per_second <n> programs <n> most_boxes <n>", or
+// "measured <ms> events <n> per_second <n> programs <n> most_boxes <n>", or
 // the broken rule with its seed and the shortest list of events found, and
 // then exits 1.
 #include <cstdio>
@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", run.failure->report().c_str());
         return 1;
     }
-    std::printf("events %zu measured %.1f per_second %.0f programs %zu most_boxes %zu screens %zu\n", run.events,
-                run.seconds * 1000.0, double(run.events) / run.seconds, run.restarts, run.maxBoxes,
+    std::printf("measured %.1f events %zu per_second %.0f programs %zu most_boxes %zu screens %zu\n",
+                run.seconds * 1000.0, run.events, double(run.events) / run.seconds, run.restarts, run.maxBoxes,
                 run.screensSeen.size());
     return run.events == count ? 0 : 1;
 }

@@ -157,7 +157,13 @@ TEST(Input, DisabledControlsSwallowTheMouseInTheLayerItself) {
 
 TEST(Convert, IgnoresTheLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "the Russian locale must be installed (locales-all)";
+#ifdef _WIN32
+    // Windows' C runtime knows its locales by their Windows names.
+    const char* russian = "Russian_Russia.1251";
+#else
+    const char* russian = "ru_RU.UTF-8";
+#endif
+    ASSERT_NE(std::setlocale(LC_ALL, russian), nullptr) << "the Russian locale must be installed (locales-all)";
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",") << "the locale in force uses a decimal comma";
     const std::string half = Str(0.5f), big = Str(1.5e7f + 1.0f), small = Str(1.25e-5f);
     const auto parsed = ToNumber("1.5");

@@ -1,6 +1,6 @@
 // make_assets: draws the artwork of Zornex 2.8e procedurally and writes it
 // into the folder given as the only argument:
-//   splash.jpg, logo.bmp, computer.svg, icon.svg, icon-<N>.png, icon.ico
+//   splash.jpg, logo.bmp, computer.svg, computer.bmp, icon.svg, icon-<N>.png, icon.ico
 // Everything is drawn with QPainter and written by Qt's image writers (the
 // 16-colour icon file by hand), so the output is the same bytes on every run
 // (fixed-seed pseudo random numbers, no timestamps).
@@ -59,6 +59,15 @@ bool writeImage(const QString &name, const QImage &img, const char *format, int 
         return false;
     }
     return writeBytes(name, bytes);
+}
+
+// A 24-bit BMP at 72 dpi: Qt writes a 32-bit image in 24 bits.
+bool writeBmp(const QString &name, const QImage &src)
+{
+    QImage img = src.convertToFormat(QImage::Format_RGB32);
+    img.setDotsPerMeterX(2835);
+    img.setDotsPerMeterY(2835);
+    return writeImage(name, img, "bmp");
 }
 
 // Small deterministic generator (an LCG modulo 2^32); same sequence everywhere.
@@ -538,6 +547,20 @@ QByteArray icoFile(const QList<QImage> &images)
     return dir + data;
 }
 
+// The clip-art for a desktop that draws no SVG: rendered at the size the
+// main screen shows it (151 x 145), on the classic button face it lies on.
+QImage computerPicture()
+{
+    QSvgRenderer svg(computerSvg());
+    QImage img(151, 145, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(0, 0, img.width(), img.height()));
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -556,12 +579,9 @@ int main(int argc, char **argv)
     }
 
     bool ok = writeImage("splash.jpg", makeSplash(), "jpeg", 92);
-    // Qt writes a 32-bit image as a 24-bit BMP; 72 dpi as the logo always had.
-    QImage logo = makeLogo().convertToFormat(QImage::Format_RGB32);
-    logo.setDotsPerMeterX(2835);
-    logo.setDotsPerMeterY(2835);
-    ok &= writeImage("logo.bmp", logo, "bmp");
+    ok &= writeBmp("logo.bmp", makeLogo());
     ok &= writeBytes("computer.svg", computerSvg());
+    ok &= writeBmp("computer.bmp", computerPicture());
     const QByteArray icon = iconSvg();
     ok &= writeBytes("icon.svg", icon);
     for (int size : {16, 24, 32, 48, 64, 128, 256})

@@ -170,7 +170,13 @@ TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsTitleBarCloseBut
     e2e::Program zornex(ZORNEX_EXE);
     const auto mainScreen = roadToMainScreen();
     ASSERT_TRUE(mainScreen) << "no main screen";
+#ifndef ZORNEX_UNDER_WINE
     EXPECT_FALSE(e2e::offersClose(*mainScreen)) << "the main screen has no close box";
+#else
+    // Wine offers the window manager's close on every enabled window, with or
+    // without a system menu; that the main screen has none is checked from
+    // inside (win32_host_tests), where Windows decides it exactly.
+#endif
     // The logo `Image2` lies in `Frame3`.
     clickIn(*mainScreen, Rect{4200 + 360, 2400 + 720, 1365, 1020});
 

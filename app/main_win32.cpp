@@ -1,0 +1,11 @@
+// Start-up on Windows: the program's screens in real windows; then only
+// events run.
+#include "app/program.h"
+#include "runtime/win32/win32_host.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    rt::win32::Win32Host windows(instance);
+    app::Program program(windows);
+    program.start();
+    return windows.run();
+}

@@ -1,0 +1,106 @@
+// A small X client of our own for the benchmarks: a virtual display with a
+// window manager, child processes on it, and what a user would see of their
+// windows (mapped, painted, where, which one is active).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
+double msBetween(Clock::time_point a, Clock::time_point b);
+void sleepMs(double ms);
+
+// ---- processes ----------------------------------------------------------------
+
+struct SpawnOptions {
+    std::vector<std::string> env;  // NAME=value, added to ours
+    int* stdoutPipe = nullptr;     // receives the read end of the child's stdout
+    std::string stderrFile;        // appended to; empty: discarded
+};
+// Starts a child that is ended with us if we die first.
+pid_t spawn(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+// Ends a child (SIGTERM, then SIGKILL) and reaps it.
+void stop(pid_t pid);
+// Runs a child to its end; its exit code, or -1.
+int run(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+// Ends every child still running; for exits on failure and on signals.
+void stopAll();
+// One line from a child's stdout, waiting at most `timeoutMs`.
+std::optional<std::string> readLine(int fd, int timeoutMs);
+
+// ---- the display --------------------------------------------------------------
+
+// Xvfb on a display number that no lock file claims, then openbox on it.
+class Session {
+public:
+    Session(int width, int height);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t xvfb_ = -1, wm_ = -1;
+    std::string name_;
+};
+
+// What the program shows: the decoded picture, RGB rows.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    static Picture readPpm(const std::string& path);
+};
+
+struct StartUp {
+    double mappedMs = 0;   // exec to the window mapped
+    double paintedMs = 0;  // exec to its pixels showing the picture
+    unsigned long window = 0;
+};
+
+class X {
+public:
+    explicit X(const std::string& display);
+    ~X();
+    X(const X&) = delete;
+    X& operator=(const X&) = delete;
+
+    // Starts a program with `launch` (which returns its pid) and waits for
+    // its new top-level window of this size to be mapped, then polls the
+    // window's pixels until its top `rows` show `picture`.
+    std::optional<StartUp> startUp(const std::function<pid_t()>& launch, pid_t& pid, const Picture& picture,
+                                   int width, int height, int rows, int timeoutMs);
+
+    // Managed top-level windows of a process with this title and client size.
+    std::vector<unsigned long> windows(pid_t pid, const std::string& title, int width, int height);
+    std::optional<unsigned long> waitWindow(pid_t pid, const std::string& title, int width, int height,
+                                            int timeoutMs, unsigned long except = 0);
+    bool waitGone(unsigned long window, int timeoutMs);
+    bool waitActive(unsigned long window, int timeoutMs);
+    // Waits until a rectangle of the window holds a pixel darker than
+    // `level` in every channel (a picture drawn there).
+    bool waitDark(unsigned long window, int x, int y, int width, int height, int level, int timeoutMs);
+    // The client area's top-left corner in root coordinates (as xwininfo's
+    // "Absolute upper-left" gives it).
+    std::pair<int, int> origin(unsigned long window);
+
+private:
+    bool viewable(unsigned long window);
+    bool shows(unsigned long window, const Picture& picture, int width, int rows);
+    std::string title(unsigned long window);
+    long cardinal(unsigned long window, unsigned long atom);
+
+    Display* dpy_ = nullptr;
+    unsigned long root_ = 0;
+    unsigned long clientList_ = 0, wmPid_ = 0, wmName_ = 0, utf8_ = 0, active_ = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,151 @@
+// The Win32 host: the screens as real windows of the Windows API alone
+// (user32, gdi32, comctl32; the splash picture through OLE).
+//
+// Push buttons, option buttons, text boxes and progress bars are native
+// child windows; labels, frames, shapes, lines, images and picture boxes are
+// drawn on their screen, back to front in table order, and the mouse over
+// them is routed with hitTest(). Timers are SetTimer timers, which keep
+// ticking inside the nested loop of MessageBoxW.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The forms layer has a MessageBox of its own; the API is called by its
+// wide name.
+#undef MessageBox
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "runtime/host.h"
+#include "runtime/runtime.h"
+
+namespace rt::win32 {
+
+// UTF-8 of the model to UTF-16 of the API, and back.
+std::wstring wide(std::string_view utf8);
+std::string narrow(std::wstring_view utf16);
+// Twips to pixels.
+int px(float twips);
+// A colour of the forms layer against the classic system colours.
+COLORREF colorRef(const Color& c);
+
+class Win32Host : public Host {
+public:
+    explicit Win32Host(HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~Win32Host() override;
+    Win32Host(const Win32Host&) = delete;
+    Win32Host& operator=(const Win32Host&) = delete;
+
+    // The message loop until quit(); the exit code.
+    int run();
+    // Called when the last screen has gone; by default ends run() with 0.
+    void setQuitHandler(std::function<void()> onQuit) { onQuit_ = std::move(onQuit); }
+    // What rings for a beep; by default MessageBeep.
+    void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
+
+    // Views, for tests and tools.
+    HWND window(const Form& form) const;
+    // The native window of a control; nullptr for the kinds drawn on the
+    // screen and for timers.
+    HWND handle(const Control& control) const;
+    // A control's box in its screen's client pixels.
+    RECT controlRect(const Control& control) const;
+    // The control that holds the keyboard focus on a screen.
+    Control* focused(const Form& form) const;
+    std::vector<HWND> openBoxes() const;  // first opened first
+    HWND boxWindow(const MessageBox& box) const;
+    int beepsRequested() const { return beepsRequested_; }
+
+    // Host.
+    void createView(Form& form) override;
+    void showView(Form& form) override;
+    void destroyView(Form& form) override;
+    void controlChanged(Control& control, Prop prop) override;
+    void startTimer(Control& timer) override;
+    void stopTimer(Control& timer) override;
+    void runMessageBox(MessageBox& box) override;
+    void closeMessageBox(MessageBox& box) override;
+    void beep() override;
+    void quit() override;
+
+private:
+    struct View {
+        Form* form = nullptr;
+        HWND hwnd = nullptr;
+        std::map<const Control*, HWND> children;
+        Control* focus = nullptr;
+        Control* pressed = nullptr;  // drawn control (or the screen) under a held left button
+        bool pressing = false;
+    };
+    struct Box {
+        MessageBox* box;
+        HWND hwnd;
+    };
+
+    static LRESULT CALLBACK formProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK childProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK serviceProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK cbtProc(int, WPARAM, LPARAM);
+
+    LRESULT onForm(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT onService(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+    template <class Fn>
+    void call(Fn&& fn);
+    View* viewOf(HWND formWindow);
+    View* viewOf(const Form& form);
+    const View* viewOf(const Form& form) const;
+    Control* controlOf(const View& v, HWND child) const;
+
+    HWND makeChild(View& v, Control& c);
+    void place(View& v, Control& c);
+    void refreshTree(View& v, Control& c);
+    void placeWindow(View& v);
+    void focus(View& v, Control* c);
+    void moveFocus(View& v, bool backwards);
+    bool key(View& v, Control* c, WPARAM vk, LPARAM lp);
+    void routeMouse(View& v, POINT client);
+    void paint(View& v, HDC dc);
+    void paintContainer(View& v, HDC dc, const Control* container);
+    void drawControl(HDC dc, const Control& c, const RECT& r);
+    void setNativeText(HWND h, const Control& c);
+    HFONT fontOf(const Control& c);
+    HFONT font(const FontSpec& spec);
+    HBRUSH brush(COLORREF colour);
+    void reap();
+    void ringNext();
+
+    HINSTANCE instance_;
+    HWND service_ = nullptr;  // timers, deferred work
+    HWND owner_ = nullptr;    // hidden owner: screens without a taskbar button
+    HHOOK cbt_ = nullptr;
+    HICON iconBig_ = nullptr, iconSmall_ = nullptr;
+    std::map<const Form*, View> views_;
+    std::map<HWND, Form*> windows_;
+    std::map<UINT_PTR, Control*> timers_;
+    std::map<const Control*, UINT_PTR> timerIds_;
+    UINT_PTR nextTimer_ = 100;
+    std::vector<HWND> graveyard_;
+    std::vector<Box> boxes_;
+    MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating
+    std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
+    std::map<COLORREF, HBRUSH> brushes_;
+    bool applying_ = false;
+    int depth_ = 0;
+    bool reapPosted_ = false;
+    int beepsRequested_ = 0;
+    int beepsQueued_ = 0;
+    bool ringing_ = false;
+    std::function<void()> onQuit_;
+    std::function<void()> bell_;
+};
+
+}  // namespace rt::win32

@@ -1,0 +1,112 @@
+// The Win32 host's tests in real windows (under Wine here, inside an X
+// session with a window manager).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/win32/win32_support.h"
+
+namespace w32test {
+
+rt::win32::Win32Host& host() {
+    static rt::win32::Win32Host h;
+    static bool once = [] {
+        // A test ends its screens itself; the end of the program is not ours.
+        h.setQuitHandler([] {});
+        return true;
+    }();
+    (void)once;
+    return h;
+}
+
+bool pumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void pumpFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::milliseconds(100));
+}
+
+namespace {
+std::map<UINT_PTR, Script*>& scripts() {
+    static std::map<UINT_PTR, Script*> all;
+    return all;
+}
+}  // namespace
+
+Script::Script(std::vector<Step> steps) : steps_(std::move(steps)) {
+    timer_ = SetTimer(nullptr, 0, 10, poll);
+    scripts()[timer_] = this;
+}
+
+Script::~Script() {
+    KillTimer(nullptr, timer_);
+    scripts().erase(timer_);
+}
+
+void CALLBACK Script::poll(HWND, UINT, UINT_PTR id, DWORD) {
+    auto it = scripts().find(id);
+    if (it == scripts().end()) return;
+    Script& s = *it->second;
+    // A step that waits in a box of its own must not run the next one from
+    // inside that box.
+    if (s.running_ || s.done() || !s.steps_[s.next_].when()) return;
+    s.running_ = true;
+    const std::size_t n = s.next_++;
+    s.steps_[n].then();
+    s.running_ = false;
+}
+
+RECT clientOnScreen(HWND w) {
+    RECT r;
+    GetClientRect(w, &r);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void pointerTo(HWND w, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(w, &p);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    // Absolute coordinates run from 0 to 65535 across the screen.
+    in.mi.dx = LONG((p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
+    in.mi.dy = LONG((p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+void pressKey(WORD vk, bool shift) {
+    std::vector<INPUT> keys;
+    auto add = [&](WORD k, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = k;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        keys.push_back(in);
+    };
+    if (shift) add(VK_SHIFT, false);
+    add(vk, false);
+    add(vk, true);
+    if (shift) add(VK_SHIFT, true);
+    SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+}  // namespace w32test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    w32test::host();
+    return RUN_ALL_TESTS();
+}
