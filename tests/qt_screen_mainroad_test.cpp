@@ -495,7 +495,11 @@ TEST(QtOptionsKeyboard, ArrowsSelectWithinTheGroupAndFireClick) {
         for (const char* n : group) {
             const bool model = f.peek(n)->Selected();
             EXPECT_EQ(qobject_cast<QRadioButton*>(app.widget("Form3", n))->isChecked(), model) << n;
-            if (model) out += (out.empty() ? "" : ",") + std::string(n);
+            if (!model) continue;
+            // Appended piece by piece: GCC 12 at -O3 sees a false overlap
+            // (-Wrestrict) in "," + std::string.
+            if (!out.empty()) out += ',';
+            out += n;
         }
         return out;
     };
