@@ -24,19 +24,6 @@ TEST(RealWindow, SplashIsCentredWithoutFrameAndCloseEndsTheProcess) {
     EXPECT_TRUE(e2e::visibleWindows("Zornex 2.8e \\(GOLD EDITION\\)").empty());
 }
 
-// The clip art's SVG module is loaded by the first screen that draws it, not
-// at start.
-TEST(RealWindow, TheSplashLoadsNoSvgModule) {
-    e2e::Program zornex(ZORNEX_EXE);
-    ASSERT_TRUE(e2e::findWindow("Form4", 15s));
-    e2e::sh("sleep 0.3");
-    const e2e::Result maps = e2e::sh("cat /proc/" + std::to_string(zornex.pid()) + "/maps");
-    ASSERT_EQ(maps.status, 0);
-    ASSERT_NE(maps.out.find("libQt6Widgets"), std::string::npos);
-    EXPECT_EQ(maps.out.find("Svg"), std::string::npos);
-    EXPECT_EQ(maps.out.find("libqsvg"), std::string::npos);
-}
-
 TEST(RealWindow, StartShowsTheWelcomeBoxAndTheSplashGoes) {
     e2e::Program zornex(ZORNEX_EXE);
     const auto splash = e2e::findWindow("Form4", 15s);

@@ -343,3 +343,16 @@ TEST(PlatformRealWindow, AScreenTheWindowManagerMinimisesOrMaximisesComesBackAsI
     }
     EXPECT_TRUE(zornex.waitExit(0ms) == std::nullopt) << "still running";
 }
+
+// The clip art's SVG module is loaded by the first screen that draws it, not
+// at start.
+TEST(PlatformRealWindow, TheSplashLoadsNoSvgModule) {
+    e2e::Program zornex(ZORNEX_EXE);
+    ASSERT_TRUE(e2e::findWindow("Form4", 15s));
+    e2e::sh("sleep 0.3");
+    const e2e::Result maps = e2e::sh("cat /proc/" + std::to_string(zornex.pid()) + "/maps");
+    ASSERT_EQ(maps.status, 0);
+    ASSERT_NE(maps.out.find("libQt6Widgets"), std::string::npos);
+    EXPECT_EQ(maps.out.find("Svg"), std::string::npos);
+    EXPECT_EQ(maps.out.find("libqsvg"), std::string::npos);
+}
