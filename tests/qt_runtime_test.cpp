@@ -244,6 +244,16 @@ TEST_F(QtFixture, ImagesTakeClicks) {
     EXPECT_EQ(probe.logoClicks, 1);
 }
 
+// Qt turns a second press soon after the first, at the same place, into a
+// double-click event: it is a press all the same, and with its release a
+// click. (The about box's logo lost every quick second click this way.)
+TEST_F(QtFixture, EveryPressAndReleaseIsAClickAlsoWithinTheDoubleClickTime) {
+    QTest::mouseDClick(w("Logo"), Qt::LeftButton);
+    EXPECT_EQ(probe.logoClicks, 2);
+    QTest::mouseDClick(w("Press"), Qt::LeftButton);
+    EXPECT_EQ(probe.presses, 2);
+}
+
 TEST_F(QtFixture, ProgressShowsTheValueAndReadsBackExactly) {
     probe.ctl("Bar").setValue(37.0f);
     EXPECT_EQ(qobject_cast<QProgressBar*>(w("Bar"))->value(), 37);

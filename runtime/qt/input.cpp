@@ -74,6 +74,7 @@ bool Input::mouse(QObject* watched, const Owner& who, QMouseEvent* e) {
     switch (e->type()) {
     case QEvent::MouseMove: host_.call([&] { form.runtime().mouseMove(form, control); }); return false;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // Qt's name for a quick second press: a press still
         if (e->button() == Qt::LeftButton) pressed_ = watched;
         return false;
     case QEvent::MouseButtonRelease: {
@@ -103,6 +104,7 @@ bool Input::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: return mouse(watched, who, static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
