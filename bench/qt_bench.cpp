@@ -111,7 +111,7 @@ int runTicks(app::Program& program, rt::qt::QtHost& host, const Run& run) {
             closer.start(5);
         });
         t0 = Clock::now();
-        host.fire(form, form.peek("Command1"), rt::Event::Click);  // "Запустить"
+        form.runtime().click(form, form.peek("Command1"));  // "Запустить"
         runUntil([&] { return done && !form.loaded(); }, run.ticks * run.intervalMs * 3 + 5000);
     }
     if (!done) {
