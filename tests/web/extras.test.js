@@ -2,22 +2,14 @@
 // tick and opens one more error box at every tick after; the boxes stack,
 // and whichever order they are dismissed in, the tool leaves once.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
 const TICK = 340;  // ms, the compression run
 const TITLE = "System error #243.";
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const session = s.session();
 
 async function threeStackedBoxes(page) {
   await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
@@ -52,7 +44,7 @@ async function expectBackOnOptions(page) {
 }
 
 test("stacked boxes dismissed first opened first: the handlers wait for the boxes above", async () => {
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  const { page, context, errors } = await session.open({ clock: true });
   try {
     const boxes = await threeStackedBoxes(page);
     const ids = [];
@@ -72,7 +64,7 @@ test("stacked boxes dismissed first opened first: the handlers wait for the boxe
 });
 
 test("stacked boxes dismissed last opened first: the tool leaves and closes the others", async () => {
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  const { page, context, errors } = await session.open({ clock: true });
   try {
     await threeStackedBoxes(page);
     await page.keyboard.press("Enter");  // OK on the top box
@@ -84,7 +76,7 @@ test("stacked boxes dismissed last opened first: the tool leaves and closes the 
 });
 
 test("the failed run stacks boxes up to the layer's bound and no further", async () => {
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  const { page, context, errors } = await session.open({ clock: true });
   try {
     await threeStackedBoxes(page);
     // 500 boxes at most (Runtime::kMaxOpenBoxes); a tick every 340 ms.

@@ -3,22 +3,14 @@
 // nothing in between), as the bitmap face did; the bold twin is one pixel
 // wider a glyph.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const session = s.session();
 
 test("each strike draws pixel-exact, regular and bold", async () => {
-  const { page, context, errors } = await s.open(browser, server.url);
+  const { page, context, errors } = await session.open();
   try {
     const sample = "Форматирование HDD: 0123456789 ВНИМАНИЕ!!! abc";
     for (const size of [11, 13, 16]) {

@@ -3,25 +3,17 @@
 // rectangle of every control, at 15 twips a pixel. With ZORNEX_SCREENSHOTS
 // set to a folder, a picture of every screen and of each box style too.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const session = s.session();
 
 test("every screen and control where the design tables put them", async () => {
   const seen = new Set();
   let rects = 0;
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
-  const ctx2 = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const { page, context, errors } = await session.open({ clock: true });
+  const ctx2 = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
   try {
     await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
     const all = await s.designs(page);
@@ -81,7 +73,7 @@ test("every screen and control where the design tables put them", async () => {
 
     // The backup tool and its wait screen, in a program of their own.
     const p2 = await ctx2.newPage();
-    await p2.goto(server.url);
+    await p2.goto(session.server.url);
     await s.screen(p2, "Form4").waitFor();
     await s.toOptions(p2);
     await s.click(p2, "Form3", "check1");

@@ -2,19 +2,11 @@
 // the warnings, the dodging EXIT, the formatting run and the credits to the
 // end of the program.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const session = s.session();
 
 const warnings = [
   { beeps: 1, style: "64", title: "!!!! WARNING 1!!!!", text: "ЧТО САМЫЙ УМНЫЙ? БЛЯДЬ, ПИЗДЕЦ ТВОЕМУ КОМПЬЮТЕРУ! ТОЛЬКО ЩЕЛКНИ ЕЩЕ РАЗ." },
@@ -23,7 +15,7 @@ const warnings = [
 ];
 
 test("the main road from the splash to the end", async () => {
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  const { page, context, errors } = await session.open({ clock: true });
   try {
     await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
     const beeps = () => page.evaluate(() => ZPage.beeps);
@@ -104,7 +96,7 @@ test("the main road from the splash to the end", async () => {
 });
 
 test("the about box opens at its place and its close box ends the program", async () => {
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  const { page, context, errors } = await session.open({ clock: true });
   try {
     await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
     await s.toMainScreen(page);
@@ -120,7 +112,7 @@ test("the about box opens at its place and its close box ends the program", asyn
 });
 
 test("the keyboard on the options: arrows within a group, Tab from stop to stop", async () => {
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  const { page, context, errors } = await session.open({ clock: true });
   try {
     await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
     await s.toOptions(page);
@@ -153,7 +145,7 @@ test("the keyboard on the options: arrows within a group, Tab from stop to stop"
 });
 
 test("a page that slept skips the ticks it missed instead of bursting", async () => {
-  const { page, context, errors } = await s.open(browser, server.url, { clock: true });
+  const { page, context, errors } = await session.open({ clock: true });
   try {
     await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
     await s.toOptions(page);

@@ -1,22 +1,14 @@
 // The page on real time: how long it takes to paint the splash, and the
 // formatting run's bar rising tick by tick on the browser's own timers.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const session = s.session();
 
 test("the splash paints, and the run's bar rises on real time", async () => {
-  const { page, context, errors } = await s.open(browser, server.url);
+  const { page, context, errors } = await session.open();
   try {
     // From the start of navigation to the first frame with the splash.
     const painted = await page.evaluate(() => new Promise((resolve) => {

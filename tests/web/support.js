@@ -74,7 +74,29 @@ async function centre(locator) {
   return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
 }
 
-module.exports = { serve, launch, open, screen, control, box, centre, root, site };
+// The server and the browser that the tests of one file share: started
+// before the first test, stopped after the last.
+function session() {
+  const { before, after } = require("node:test");
+  const it = {
+    server: null,
+    browser: null,
+    open(options) {
+      return open(it.browser, it.server.url, options);
+    },
+  };
+  before(async () => {
+    it.server = await serve();
+    it.browser = await launch();
+  });
+  after(async () => {
+    if (it.browser) await it.browser.close();
+    if (it.server) it.server.stop();
+  });
+  return it;
+}
+
+module.exports = { serve, launch, open, session, screen, control, box, centre, root, site };
 
 // ---- the design tables against the page --------------------------------------
 
