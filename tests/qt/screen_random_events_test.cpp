@@ -25,8 +25,8 @@
 #include <QThread>
 
 #include "runtime/qt/widgets.h"
-#include "tests/qt_support.h"
-#include "tests/random_events.h"
+#include "tests/qt/support.h"
+#include "tests/core/random_events.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "runtime/hit_test.h"
-#include "tests/random_events.h"
-#include "tests/sim_app.h"
+#include "tests/core/random_events.h"
+#include "tests/sim/sim_app.h"
 
 namespace fuzz {
 

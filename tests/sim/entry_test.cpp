@@ -1,7 +1,7 @@
 // The splash and the welcome box, the start and the end, on the simulated host.
 #include <gtest/gtest.h>
 
-#include "tests/sim_app.h"
+#include "tests/sim/sim_app.h"
 
 using test::Names;
 using test::SimApp;

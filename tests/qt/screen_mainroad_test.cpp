@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "tests/qt_support.h"
+#include "tests/qt/support.h"
 
 using test::QtApp;
 
@@ -238,46 +238,6 @@ TEST(QtOptions, RealClicksSelectWithinEachGroupOfTheNestedFramesAndLaunchTheSele
     EXPECT_EQ(app.program.runtime().loadedCount(), 1);
 }
 
-// Tab across the nested frames: each option group is one stop, entered at its
-// selected button (at its first button while none is selected), and the
-// buttons between them in the tables' order.
-TEST(QtOptions, TabGoesOnceThroughEachOptionGroupAndTheButtonsAcrossTheNestedFrames) {
-    struct Case {
-        const char* selectedExtra;  // nullptr: none
-        std::vector<const char*> chain;
-    };
-    const Case cases[] = {
-        {nullptr, {"Command1", "check1", "Command2", "Command3", "Option2", "Command1"}},
-        {"check3", {"Command1", "check3", "Command2", "Command3", "Option2", "Command1"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.selectedExtra ? c.selectedExtra : "no extra option");
-        QtApp app;
-        ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
-        QWidget* win = app.window("Form3");
-        win->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-        if (c.selectedExtra) {
-            QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", c.selectedExtra)));
-            QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", "Option2")));
-        }
-        ASSERT_EQ(QApplication::focusWidget(), app.widget("Form3", "Option2")) << "the screen opens in the first group";
-        auto focused = [&]() -> std::string {
-            for (const auto& control : app["Form3"].controls())
-                if (app.host.widget(*control) == QApplication::focusWidget()) return control->name();
-            return "<none of the screen's controls>";
-        };
-        std::vector<std::string> seen;
-        for (std::size_t i = 0; i < c.chain.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            seen.push_back(focused());
-        }
-        EXPECT_EQ(seen, std::vector<std::string>(c.chain.begin(), c.chain.end()));
-        EXPECT_TRUE(app["Form3"].peek("Option2")->Selected()) << "Tab selects nothing";
-        EXPECT_TRUE(app["Form3"].shown());
-    }
-}
-
 // ---- credits roll and farewell ------------------------------------------------
 
 namespace {
@@ -445,6 +405,46 @@ void key(QtApp& app, const char* screen, Qt::Key k, Qt::KeyboardModifiers mods =
 }
 
 }  // namespace
+
+// Tab across the nested frames: each option group is one stop, entered at its
+// selected button (at its first button while none is selected), and the
+// buttons between them in the tables' order.
+TEST(QtOptionsKeyboard, TabGoesOnceThroughEachOptionGroupAndTheButtonsAcrossTheNestedFrames) {
+    struct Case {
+        const char* selectedExtra;  // nullptr: none
+        std::vector<const char*> chain;
+    };
+    const Case cases[] = {
+        {nullptr, {"Command1", "check1", "Command2", "Command3", "Option2", "Command1"}},
+        {"check3", {"Command1", "check3", "Command2", "Command3", "Option2", "Command1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selectedExtra ? c.selectedExtra : "no extra option");
+        QtApp app;
+        ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
+        QWidget* win = app.window("Form3");
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        if (c.selectedExtra) {
+            QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", c.selectedExtra)));
+            QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", "Option2")));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), app.widget("Form3", "Option2")) << "the screen opens in the first group";
+        auto focused = [&]() -> std::string {
+            for (const auto& control : app["Form3"].controls())
+                if (app.host.widget(*control) == QApplication::focusWidget()) return control->name();
+            return "<none of the screen's controls>";
+        };
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < c.chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen.push_back(focused());
+        }
+        EXPECT_EQ(seen, std::vector<std::string>(c.chain.begin(), c.chain.end()));
+        EXPECT_TRUE(app["Form3"].peek("Option2")->Selected()) << "Tab selects nothing";
+        EXPECT_TRUE(app["Form3"].shown());
+    }
+}
 
 // Each group of options is one stop, entered at its selected button (at its
 // first one while none is), with Tab and Shift+Tab as real key events.

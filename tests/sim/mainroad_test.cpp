@@ -9,7 +9,7 @@
 
 #include "runtime/hit_test.h"
 #include "runtime/sim/sim_host.h"
-#include "tests/sim_app.h"
+#include "tests/sim/sim_app.h"
 
 using test::Names;
 using test::SimApp;

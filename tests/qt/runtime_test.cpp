@@ -13,7 +13,7 @@
 
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
-#include "tests/qt_support.h"
+#include "tests/qt/support.h"
 
 using namespace rt;
 

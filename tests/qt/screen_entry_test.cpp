@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "tests/qt_support.h"
+#include "tests/qt/support.h"
 
 using test::QtApp;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/sim_random_events.h"
+#include "tests/sim/sim_random_events.h"
 
 using test::SimApp;
 

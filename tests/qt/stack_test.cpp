@@ -1,5 +1,5 @@
 // Boxes stacked up to the bound in real Qt windows (offscreen), in a process
-// with a small stack: tests/small_stack.sh runs this program under
+// with a small stack: tests/qt/small_stack.sh runs this program under
 // `ulimit -s`, small enough that boxes without a bound would overflow it.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
-#include "tests/qt_support.h"
+#include "tests/qt/support.h"
 
 using namespace rt;
 
@@ -51,7 +51,7 @@ public:
     std::uintptr_t deepest = UINTPTR_MAX;
 };
 
-// The stack limit that tests/small_stack.sh set, in KB; 0 if none.
+// The stack limit that tests/qt/small_stack.sh set, in KB; 0 if none.
 long smallStackKb() {
     const char* kb = std::getenv("ZORNEX_STACK_KB");
     return kb ? std::atol(kb) : 0;
@@ -61,7 +61,7 @@ long smallStackKb() {
 
 TEST(BoxesOnASmallStack, StackUpToTheBoundHoldTheirTicksAndUnwind) {
     const long limitKb = smallStackKb();
-    ASSERT_GT(limitKb, 0) << "run through tests/small_stack.sh";
+    ASSERT_GT(limitKb, 0) << "run through tests/qt/small_stack.sh";
     rlimit rl{};
     ASSERT_EQ(getrlimit(RLIMIT_STACK, &rl), 0);
     ASSERT_NE(rl.rlim_cur, RLIM_INFINITY);

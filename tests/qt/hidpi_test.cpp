@@ -11,7 +11,7 @@
 
 #include "runtime/qt/look.h"
 #include "runtime/qt/qt_host.h"
-#include "tests/qt_look_support.h"
+#include "tests/qt/look_support.h"
 
 using test::AllScreens;
 

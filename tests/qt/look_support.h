@@ -27,7 +27,7 @@
 
 #include "runtime/form.h"
 #include "runtime/qt/widgets.h"
-#include "tests/qt_support.h"
+#include "tests/qt/support.h"
 
 // Readable failures.
 inline void PrintTo(const QColor& c, std::ostream* os) { *os << "rgb(" << c.red() << "," << c.green() << "," << c.blue() << ")"; }

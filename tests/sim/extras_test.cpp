@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/convert.h"
-#include "tests/sim_app.h"
+#include "tests/sim/sim_app.h"
 
 using test::Names;
 using test::SimApp;

@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "tests/qt_support.h"
+#include "tests/qt/support.h"
 
 using test::QtApp;
 

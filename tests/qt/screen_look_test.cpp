@@ -23,8 +23,8 @@
 #include "runtime/qt/look.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
-#include "tests/qt_look_support.h"
-#include "tests/qt_support.h"
+#include "tests/qt/look_support.h"
+#include "tests/qt/support.h"
 
 using test::AllScreens;
 using test::Pixels;

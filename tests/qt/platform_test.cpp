@@ -11,7 +11,7 @@
 #include "runtime/qt/qt_host.h"
 #include "runtime/qt/tick_schedule.h"
 #include "runtime/runtime.h"
-#include "tests/qt_support.h"
+#include "tests/qt/support.h"
 
 using namespace rt;
 using namespace std::chrono_literals;
