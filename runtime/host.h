@@ -109,6 +109,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/control.h"
 
@@ -164,6 +165,13 @@ public:
     // Show a push or option button pressed (down) or not, as the layer's
     // pointer and Space rules say; the click itself comes from the layer.
     virtual void showPressed(Control& /*button*/, bool /*down*/) {}
+
+    // The width in logical pixels of `text` drawn on one line in `font` (as
+    // the font plan draws it, font_plan.h): what the layer's line breaker
+    // (text_layout.h, Runtime::captionLines) measures with. The default is
+    // a fixed estimate (half the font's pixel size a character, bold a
+    // twelfth wider), for hosts that do not measure.
+    virtual float textWidth(const FontSpec& font, std::string_view text);
 };
 
 }  // namespace rt

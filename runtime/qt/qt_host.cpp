@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -264,6 +265,12 @@ void QtHost::ringBell() {
 void QtHost::focusChanged(Form& form, Control* focused) {
     QWidget* w = focused ? widget(*focused) : window(form);
     if (w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+}
+
+float QtHost::textWidth(const FontSpec& spec, std::string_view text) {
+    auto it = std::find_if(measured_.begin(), measured_.end(), [&](const auto& m) { return m.first == spec; });
+    if (it == measured_.end()) it = measured_.insert(measured_.end(), {spec, classicFont(spec)});
+    return float(QFontMetricsF(it->second).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
 void QtHost::showPressed(Control& button, bool down) {
