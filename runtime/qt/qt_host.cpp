@@ -18,6 +18,7 @@
 #include "runtime/qt/graphics.h"
 #include "runtime/qt/input.h"
 #include "runtime/qt/look.h"
+#include "runtime/qt/message_box.h"
 #include "runtime/qt/option_button.h"
 #include "runtime/qt/platform.h"
 
@@ -223,8 +224,8 @@ void QtHost::runMessageBox(MessageBox& box) {
     case BoxIcon::None: break;
     }
     FormWindow* owner = box.owner ? window(*box.owner) : nullptr;
-    QPointer<QMessageBox> mb = new QMessageBox(icon, text(box.title), text(box.text), QMessageBox::Ok,
-                                               owner && owner->isVisible() ? owner : nullptr);
+    QPointer<QMessageBox> mb =
+        new LaidOutBox(icon, text(box.title), text(box.text), owner && owner->isVisible() ? owner : nullptr);
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
