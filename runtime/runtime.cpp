@@ -197,6 +197,11 @@ void Runtime::pointerReleased(Form& form, float x, float y) {
     pointer_.reset();
     showPressed(press.control, false);
     if (!boxes_.empty() || !form.loaded_) return;
+    // Let go outside the client area (the pointer is captured while held):
+    // over neither a control nor the screen, so no click, not even the
+    // screen's own.
+    const FormDesign& d = form.design();
+    if (x < 0 || y < 0 || x >= d.clientWidth || y >= d.clientHeight) return;
     if (hitTest(form, x, y) == press.control) click(form, press.control);
 }
 

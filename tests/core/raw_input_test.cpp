@@ -99,6 +99,8 @@ struct RawInput : ::testing::Test {
 
 // A place for "nowhere": the screen itself, right of every control.
 constexpr const char* kScreen = "";
+// Right of the screen's client area (6000 twips wide).
+constexpr const char* kOutside = "(outside)";
 
 }  // namespace
 
@@ -117,10 +119,15 @@ TEST_F(RawInput, APressAndAReleaseOnTheSameControlAreItsClick) {
         {"Opt2", "Opt2", {"click Opt2"}},
         {kScreen, kScreen, {"click panel"}},
         {kScreen, "A", {}},
+        {kScreen, kOutside, {}},  // let go outside the window: not the screen's click
+        {"A", kOutside, {}},
     };
     for (const Case& c : cases) {
         const auto at = [&](const char* name, float& x, float& y) {
-            if (*name) {
+            if (name == kOutside) {
+                x = 6200;
+                y = 1000;
+            } else if (*name) {
                 centre(name, x, y);
             } else {
                 x = 5900;
