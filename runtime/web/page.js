@@ -527,15 +527,26 @@ var ZPage = (function () {
   function dismiss(id) { call(() => Module._zx_dismiss(id)); }
 
   // ---- sound: allowed only after the first gesture ----
-  let audio = null, soundFree = 0;
+  // Made once, on the first gesture; a browser that refuses Web Audio
+  // (no constructor, or one that throws) leaves the page silent for good.
+  let audio = null, soundFree = 0, audioTried = false;
   function unlockAudio() {
-    if (audio) return;
+    if (audioTried) return;
+    audioTried = true;
+    for (const ev of ["pointerdown", "keydown"]) document.removeEventListener(ev, unlockAudio, { capture: true });
     const A = window.AudioContext || window.webkitAudioContext;
-    if (A) audio = new A();
+    try {
+      if (A) audio = new A();
+    } catch (e) {
+      audio = null;
+    }
   }
   function beep() {
     ZPage.beeps++;
     if (!audio || audio.state !== "running") return;
+    try { tone(); } catch (e) { /* a sound that cannot play is no fault of the program */ }
+  }
+  function tone() {
     const start = Math.max(audio.currentTime, soundFree), length = 0.12;
     const osc = audio.createOscillator(), gain = audio.createGain();
     osc.type = "square";
@@ -609,7 +620,7 @@ var ZPage = (function () {
     createForm, showForm, destroyForm, setProp, setFocus, startTimer, stopTimer, showBox, hideBox, beep, quit,
     ready, beeps: 0, started: 0,
     // "none" until the first gesture lets the page make a sound.
-    audio: () => (audio ? audio.state : "none"),
+    audio: () => (audio ? audio.state : audioTried ? "refused" : "none"),
     tones: 0,
     fibers: () => Module._zx_fibers(),
     designs: () => {

@@ -51,10 +51,13 @@ async function launch() {
 }
 
 // A page with the program started (the splash shown); with clock: true on
-// Playwright's virtual clock, paused at its start.
-async function open(browser, url, { clock = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+// Playwright's virtual clock, paused at its start; viewport and scale choose
+// the window and its device pixels; init (a function) runs in the page
+// before its own scripts.
+async function open(browser, url, { clock = false, viewport = { width: 1024, height: 768 }, scale = 1, init = null } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
   const page = await context.newPage();
+  if (init) await page.addInitScript(init);
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
