@@ -41,23 +41,124 @@ var ZPage = (function () {
   // ---- fonts ----
   const bitmapSizes = [11, 13, 16];
   function px(points) { return Math.max(1, Math.round((points > 0 ? points : 8.25) * 4 / 3)); }
-  function applyFont(el, font) {
+  // The CSS of a design's font: {family, size, weight, spacing}.
+  function fontOf(font) {
     const size = px(font.size);
-    let family;
+    let family, spacing = 0;
     if (font.name === "MS Sans Serif" && bitmapSizes.includes(size)) {
       family = `"MS Sans Serif ${size}px", "Tahoma Web", sans-serif`;
     } else {
       family = `"Tahoma Web", sans-serif`;
       // The emboldened face keeps the regular advances; the real bold is
       // about a twelfth wider.
-      if (font.bold) el.style.letterSpacing = Math.max(1, Math.floor(size / 12)) + "px";
+      if (font.bold) spacing = Math.max(1, Math.floor(size / 12));
     }
-    el.style.fontFamily = family;
-    el.style.fontSize = size + "px";
-    el.style.fontWeight = font.bold ? "700" : "400";
+    return { family, size, weight: font.bold ? "700" : "400", spacing };
   }
-  // A caption breaks at blanks only, not after a hyphen.
-  function unbreakable(text) { return text.replace(/-/g, "-\u2060"); }
+  function applyFont(el, font) {
+    const f = fontOf(font);
+    el.style.fontFamily = f.family;
+    el.style.fontSize = f.size + "px";
+    el.style.fontWeight = f.weight;
+    el.style.letterSpacing = f.spacing ? f.spacing + "px" : "";
+    return f;
+  }
+
+  // ---- text: broken into lines here and placed line by line on whole
+  // pixels, as the desktop draws it (a centred line of odd width would
+  // otherwise sit half a pixel off and every glyph pixel come out grey) ----
+  let meter = null;
+  const widths = new Map();
+  function meterFor(f) {
+    if (!meter) {
+      meter = document.createElement("div");
+      meter.className = "meter";
+      meter.setAttribute("aria-hidden", "true");
+      meter.append(document.createElement("span"));
+      document.body.appendChild(meter);
+    }
+    meter.style.fontFamily = f.family;
+    meter.style.fontSize = f.size + "px";
+    meter.style.fontWeight = f.weight;
+    meter.style.letterSpacing = f.spacing ? f.spacing + "px" : "";
+    return meter;
+  }
+  function keyOf(f) { return `${f.weight} ${f.size} ${f.spacing} ${f.family}`; }
+  function textWidth(f, text) {
+    const key = keyOf(f) + "\u0000" + text;
+    let w = widths.get(key);
+    if (w === undefined) {
+      const m = meterFor(f);
+      m.firstChild.textContent = text;
+      w = m.firstChild.getBoundingClientRect().width;
+      widths.set(key, w);
+    }
+    return w;
+  }
+  function lineHeight(f) {
+    const key = keyOf(f) + "\u0000\u0001";
+    let h = widths.get(key);
+    if (h === undefined) {
+      const m = meterFor(f);
+      m.firstChild.textContent = "\u00c5g";
+      h = Math.round(m.getBoundingClientRect().height);
+      widths.set(key, h);
+    }
+    return h;
+  }
+  const isBlank = (ch) => ch === " " || ch === "\t";
+  // Lines of a text at blanks and line breaks only; a word wider than the
+  // room breaks where it must. Blanks at a break are dropped.
+  function breakLines(text, f, room) {
+    const out = [];
+    const fits = (t) => textWidth(f, t) <= room + 0.01;
+    for (const para of text.split(/\r\n|\r|\n/)) {
+      const chars = Array.from(para);
+      let i = 0;
+      do {
+        let end = -1;
+        for (let j = i; j <= chars.length; j++) {
+          const wordEnd = j === chars.length || (isBlank(chars[j]) && j > i && !isBlank(chars[j - 1]));
+          if (!wordEnd) continue;
+          if (!fits(chars.slice(i, j).join(""))) break;
+          end = j;
+        }
+        if (end < 0) {
+          let j = i;
+          while (j < chars.length && !isBlank(chars[j])) {
+            if (j > i && !fits(chars.slice(i, j + 1).join(""))) break;
+            j++;
+          }
+          end = j;
+        }
+        out.push(chars.slice(i, end).join(""));
+        i = end;
+        while (i < chars.length && isBlank(chars[i])) i++;
+      } while (i < chars.length);
+    }
+    return out;
+  }
+  // Places the lines in box (an element of its own inside the control):
+  // align 0 left, 1 right, 2 centre; middle centres the block vertically.
+  function placeText(box, text, f, { left = 0, top = 0, width, room = width, height = 0, align = 0, middle = false }) {
+    const lines = breakLines(text, f, room);
+    const lh = lineHeight(f);
+    let y = top + (middle ? Math.trunc((height - lines.length * lh) / 2) : 0);
+    box.replaceChildren();
+    for (const line of lines) {
+      const w = Math.ceil(textWidth(f, line) - 0.01);
+      let x = left;
+      if (align === 1) x = left + width - w;
+      else if (align === 2) x = left + Math.trunc((width - w) / 2);
+      const span = document.createElement("span");
+      span.className = "line";
+      span.style.left = x + "px";
+      span.style.top = y + "px";
+      span.textContent = line;
+      box.appendChild(span);
+      y += lh;
+    }
+  }
 
   // ---- pictures ----
   function picture(name) {
@@ -180,198 +281,245 @@ var ZPage = (function () {
     return { x: e.clientX - r.left, y: e.clientY - r.top };
   }
 
-  // The forms layer's names of the kinds.
-  const kinds = {
-    "push button": "PushButton", "label": "Label", "text box": "TextBox", "frame": "Frame",
-    "option button": "OptionButton", "shape": "Shape", "line": "Line", "image": "Image",
-    "picture box": "PictureBox", "timer": "Timer", "progress bar": "ProgressBar",
+  // ---- controls: how each kind is made and shown, keyed by the forms
+  // layer's own names of the kinds (as the program sends them). make builds
+  // the element; show holds what a kind shows its own way, the rest is
+  // common to all. A kind without an entry (the timer) has no element. ----
+  const common = {
+    left(e, v) { e.el.style.left = v + "px"; },
+    top(e, v) { e.el.style.top = v + "px"; },
+    visible(e, v) { e.el.classList.toggle("hidden", !v); },
+    enabled(e, v) { e.el.classList.toggle("disabled", !v); },
+    fore(e, v) { e.el.style.color = v; },
   };
-  function createControl(c, f) {
-    c.kind = kinds[c.kind] || c.kind;
-    if (c.kind === "Timer") return null;
-    let el;
-    const rect = (e) => {
-      e.style.left = c.left + "px";
-      e.style.top = c.top + "px";
-      e.style.width = c.width + "px";
-      e.style.height = c.height + "px";
-    };
-    switch (c.kind) {
-      case "PushButton":
-        el = document.createElement("button");
+  const aligns = ["left", "right", "center"];
+  const lines = (el) => {
+    const box = document.createElement("span");
+    box.className = "lines";
+    el.appendChild(box);
+    return box;
+  };
+  const kinds = {
+    "push button": {
+      make(c, e) {
+        const el = document.createElement("button");
         el.className = "ctl btn";
         el.tabIndex = -1;
-        break;
-      case "Label":
-        el = document.createElement("div");
+        e.lines = lines(el);
+        return el;
+      },
+      show: {
+        // Centred both ways, as the desktop's button draws its caption.
+        caption(e, v) {
+          const d = e.design;
+          placeText(e.lines, v, e.font, { width: d.width, room: d.width - 4, height: d.height, align: 2, middle: true });
+          e.el.setAttribute("aria-label", v);
+        },
+        enabled(e, v) {
+          common.enabled(e, v);
+          e.el.setAttribute("aria-disabled", v ? "false" : "true");
+        },
+      },
+    },
+    "label": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl label" + (c.border ? " bordered" : "");
         el.setAttribute("role", "note");
-        el.style.textAlign = ["left", "right", "center"][c.align];
-        break;
-      case "TextBox":
-        el = document.createElement("textarea");
+        if (!c.transparent) el.style.backgroundColor = c.back;
+        el.style.color = c.fore;
+        e.lines = lines(el);
+        return el;
+      },
+      show: {
+        caption(e, v) {
+          const d = e.design, inset = d.border ? 2 : 0;
+          placeText(e.lines, v, e.font, { left: inset, top: inset, width: d.width - 2 * inset, align: d.align });
+          e.el.setAttribute("aria-label", v);
+        },
+      },
+    },
+    "text box": {
+      make(c, e) {
+        const el = document.createElement("textarea");
         el.className = "ctl textbox" + (c.multiLine ? "" : " single");
         el.readOnly = c.locked;
         el.spellcheck = false;
         el.tabIndex = -1;
         if (c.maxLength > 0) el.maxLength = c.maxLength;
-        el.style.textAlign = ["left", "right", "center"][c.align];
+        el.style.textAlign = aligns[c.align];
         el.style.overflowX = c.scrollBars === 1 || c.scrollBars === 3 ? "scroll" : "hidden";
         el.style.overflowY = c.scrollBars === 2 || c.scrollBars === 3 ? "scroll" : "hidden";
+        el.style.background = c.back;
+        el.style.color = c.fore;
         el.setAttribute("aria-label", c.key);
         el.addEventListener("input", () => {
           const v = el.value;
           call(() => withString(v, (p) => Module._zx_text(c.id, p)));
         });
-        break;
-      case "Frame": {
-        el = document.createElement("div");
+        return el;
+      },
+      show: {
+        caption(e, v) { if (e.el.value !== v) e.el.value = v; },
+      },
+    },
+    "frame": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl frame";
         el.setAttribute("role", "group");
+        el.style.backgroundColor = c.back;
+        el.style.color = c.fore;
         const edge = document.createElement("div");
         edge.className = "edge";
+        // The etched edge runs through the middle of the caption's line.
+        edge.style.top = Math.trunc(lineHeight(e.font) / 2) - 1 + "px";
         const cap = document.createElement("span");
         cap.className = "fcaption";
         el.append(edge, cap);
-        break;
-      }
-      case "OptionButton": {
-        el = document.createElement("div");
+        return el;
+      },
+      show: {
+        caption(e, v) {
+          const cap = e.el.querySelector(".fcaption");
+          cap.textContent = v;
+          cap.style.display = v ? "" : "none";
+          e.el.setAttribute("aria-label", v);
+        },
+      },
+    },
+    "option button": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl option";
         el.setAttribute("role", "radio");
         el.tabIndex = -1;
+        el.style.backgroundColor = c.back;
+        el.style.color = c.fore;
         const mark = svg(12, 12, "");
         mark.classList.add("mark");
-        const text = document.createElement("span");
-        text.className = "text";
-        el.append(mark, text);
-        break;
-      }
-      case "ProgressBar": {
-        el = document.createElement("div");
+        mark.style.top = Math.trunc((c.height - 12) / 2) + "px";
+        e.lines = lines(el);
+        e.lines.classList.add("text");
+        el.append(mark);
+        return el;
+      },
+      show: {
+        caption(e, v) {
+          const d = e.design;
+          placeText(e.lines, v, e.font, { left: 17, width: d.width - 17, height: d.height, middle: true });
+          e.el.setAttribute("aria-label", v);
+        },
+        enabled(e, v) {
+          common.enabled(e, v);
+          kinds["option button"].show.selected(e, e.state.selected);
+        },
+        selected(e, v) {
+          e.el.setAttribute("aria-checked", v ? "true" : "false");
+          e.el.querySelector(".mark").innerHTML = optionMark(!!v, !!e.state.enabled);
+        },
+      },
+    },
+    "progress bar": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl progress";
         el.setAttribute("role", "progressbar");
-        el.setAttribute("aria-label", c.key);
         el.setAttribute("aria-valuemin", String(c.min));
         el.setAttribute("aria-valuemax", String(c.max));
         const fill = document.createElement("div");
         fill.className = "fill";
         fill.style.setProperty("--block", Math.max(2, Math.round((c.height - 4) * 2 / 3)) + "px");
         el.appendChild(fill);
-        break;
-      }
-      case "Image":
-      case "PictureBox":
-        el = document.createElement("div");
-        el.className = "ctl " + (c.kind === "Image" ? "image" : "picture") + (c.stretch ? " stretch" : "");
-        el.setAttribute("role", "img");
-        el.setAttribute("aria-label", c.picture || c.key);
-        if (c.picture) el.appendChild(picture(c.picture));
-        break;
-      case "Shape":
-      case "Line":
-        el = document.createElement("div");
+        return el;
+      },
+      show: {
+        value(e, v) {
+          const d = e.design, span = d.max - d.min, part = span > 0 ? Math.min(1, Math.max(0, (v - d.min) / span)) : 0;
+          // A whole number of pixels, so that the fill's edge is sharp.
+          e.el.firstChild.style.width = Math.round(part * (d.width - 4)) + "px";
+          e.el.setAttribute("aria-valuenow", String(v));
+        },
+      },
+    },
+    "image": { make: (c, e) => pictureControl(c, e, "image") },
+    "picture box": { make: (c, e) => pictureControl(c, e, "picture") },
+    "shape": {
+      make(c) {
+        const el = document.createElement("div");
         el.className = "ctl graphic";
-        el.setAttribute("role", "img");
-        el.setAttribute("aria-label", c.key);
-        break;
-      default:
-        return null;
-    }
+        el.setAttribute("aria-hidden", "true");
+        // Hard-edged, as the desktop draws them: the edge on whole pixels
+        // and no smoothing.
+        const w = Math.max(1, c.borderWidth), fill = c.solid ? c.fill : "none";
+        let inner;
+        if (c.circle) {
+          const size = Math.min(c.width, c.height), x = Math.trunc((c.width - size) / 2), y = Math.trunc((c.height - size) / 2);
+          inner = `<ellipse cx="${x + size / 2}" cy="${y + size / 2}" rx="${(size - w) / 2}" ry="${(size - w) / 2}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
+        } else {
+          inner = `<rect x="${w / 2}" y="${w / 2}" width="${c.width - w}" height="${c.height - w}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
+        }
+        el.appendChild(svg(c.width, c.height, inner));
+        return el;
+      },
+    },
+    "line": {
+      make(c) {
+        const el = document.createElement("div");
+        el.className = "ctl graphic line";
+        el.setAttribute("aria-hidden", "true");
+        const w = Math.max(1, c.borderWidth);
+        const s = svg(1, 1, "");
+        s.removeAttribute("viewBox");
+        s.setAttribute("width", Math.max(c.x1, c.x2) + w + 1);
+        s.setAttribute("height", Math.max(c.y1, c.y2) + w + 1);
+        // Pixel centres, so that a one-pixel line covers whole pixels.
+        const at = (v) => Math.round(v) + 0.5;
+        s.innerHTML = `<line x1="${at(c.x1)}" y1="${at(c.y1)}" x2="${at(c.x2)}" y2="${at(c.y2)}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
+        el.appendChild(s);
+        return el;
+      },
+      // Its ends are in the container's coordinates: it spans the container.
+      place: false,
+    },
+  };
+  function pictureControl(c, e, cls) {
+    const el = document.createElement("div");
+    el.className = "ctl " + cls + (c.stretch ? " stretch" : "");
+    el.setAttribute("role", "img");
+    el.setAttribute("aria-label", c.access || "");
+    if (c.picture) el.appendChild(picture(c.picture));
+    return el;
+  }
+
+  function createControl(c, f) {
+    const kind = kinds[c.kind];
+    if (!kind) return null;
+    const entry = { id: c.id, design: c, form: f, kind, font: fontOf(c.font), state: Object.assign({}, c) };
+    const el = kind.make(c, entry);
+    entry.el = el;
     el.dataset.control = c.key;
-    const entry = { id: c.id, el: el, design: c, form: f, state: Object.assign({}, c) };
+    applyFont(el, c.font);
+    if (kind.place === false) {
+      el.style.left = el.style.top = "0px";
+      el.style.width = el.style.height = "0px";
+    } else {
+      el.style.left = c.left + "px";
+      el.style.top = c.top + "px";
+      el.style.width = c.width + "px";
+      el.style.height = c.height + "px";
+    }
     controls.set(c.id, entry);
     f.controls.set(c.id, entry);
-    if (c.kind === "Line") {
-      // Ends in the container's coordinates; the element spans the container.
-      el.style.left = "0px";
-      el.style.top = "0px";
-      el.style.width = "0px";
-      el.style.height = "0px";
-      const w = Math.max(1, c.borderWidth);
-      el.appendChild(svg(1, 1, ""));
-      const s = el.firstChild;
-      s.removeAttribute("viewBox");
-      s.setAttribute("width", Math.max(c.x1, c.x2) + w + 1);
-      s.setAttribute("height", Math.max(c.y1, c.y2) + w + 1);
-      s.innerHTML = `<line x1="${c.x1 + 0.5}" y1="${c.y1 + 0.5}" x2="${c.x2 + 0.5}" y2="${c.y2 + 0.5}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
-    } else {
-      rect(el);
-    }
-    if (c.kind === "Shape") {
-      const w = Math.max(1, c.borderWidth), fill = c.solid ? c.fill : "none";
-      let inner;
-      if (c.circle) {
-        const r = Math.min(c.width, c.height) / 2 - w / 2;
-        inner = `<circle cx="${c.width / 2}" cy="${c.height / 2}" r="${r}" fill="${fill}" stroke="${c.line}" stroke-width="${w}"/>`;
-      } else {
-        inner = `<rect x="${w / 2}" y="${w / 2}" width="${c.width - w}" height="${c.height - w}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
-      }
-      el.appendChild(svg(c.width, c.height, inner));
-    }
-    applyFont(el, c.font);
-    if (c.kind !== "Line" && c.kind !== "Shape" && c.kind !== "Image" && c.kind !== "PictureBox") {
-      if (c.kind === "TextBox") el.style.background = c.back;
-      else if (!(c.kind === "Label" && c.transparent)) el.style.backgroundColor = c.back;
-      el.style.color = c.fore;
-    }
     for (const p of ["caption", "visible", "enabled", "selected", "value"]) show(entry, p, c[p]);
     return el;
   }
 
   function show(entry, prop, value) {
-    const el = entry.el, d = entry.design;
     entry.state[prop] = value;
-    switch (prop) {
-      case "caption":
-        if (d.kind === "PushButton" || d.kind === "Label") {
-          el.textContent = unbreakable(value);
-          el.setAttribute("aria-label", value);
-        } else if (d.kind === "Frame") {
-          el.querySelector(".fcaption").textContent = value;
-          el.setAttribute("aria-label", value);
-          // The etched edge runs through the middle of the caption's line.
-          const line = parseFloat(getComputedStyle(el).fontSize) * 1.2 || 13;
-          el.querySelector(".edge").style.top = Math.floor(line / 2) - 1 + "px";
-          el.querySelector(".fcaption").style.display = value ? "" : "none";
-        } else if (d.kind === "OptionButton") {
-          el.querySelector(".text").textContent = unbreakable(value);
-          el.setAttribute("aria-label", value);
-        } else if (d.kind === "TextBox") {
-          if (el.value !== value) el.value = value;
-        }
-        break;
-      case "left":
-        if (d.kind !== "Line") el.style.left = value + "px";
-        break;
-      case "top":
-        if (d.kind !== "Line") el.style.top = value + "px";
-        break;
-      case "visible":
-        el.classList.toggle("hidden", !value);
-        break;
-      case "enabled":
-        el.classList.toggle("disabled", !value);
-        if (d.kind === "PushButton") el.setAttribute("aria-disabled", value ? "false" : "true");
-        if (d.kind === "OptionButton") show(entry, "selected", entry.state.selected);
-        break;
-      case "fore":
-        el.style.color = value;
-        break;
-      case "selected":
-        if (d.kind === "OptionButton") {
-          el.setAttribute("aria-checked", value ? "true" : "false");
-          el.querySelector(".mark").innerHTML = optionMark(!!value, !!entry.state.enabled);
-        }
-        break;
-      case "value":
-        if (d.kind === "ProgressBar") {
-          const span = d.max - d.min, part = span > 0 ? Math.min(1, Math.max(0, (value - d.min) / span)) : 0;
-          el.firstChild.style.width = part * 100 + "%";
-          el.setAttribute("aria-valuenow", String(value));
-        }
-        break;
-    }
+    const own = entry.kind.show && entry.kind.show[prop];
+    if (own) own(entry, value);
+    else if (common[prop] && !(entry.kind.place === false && (prop === "left" || prop === "top"))) common[prop](entry, value);
   }
 
   function setProp(id, prop, value) {
@@ -459,6 +607,7 @@ var ZPage = (function () {
   }
 
   // ---- message boxes ----
+  const boxFont = { name: "MS Sans Serif", size: 8.25, bold: false };
   function showBox(id, owner, text, style, title) {
     const win = document.createElement("div");
     win.className = "window box";
@@ -489,13 +638,14 @@ var ZPage = (function () {
     buttons.className = "buttons";
     const ok = document.createElement("button");
     ok.className = "btn focus";
-    ok.textContent = "OK";
+    placeText(lines(ok), "OK", fontOf(boxFont), { width: 75, room: 71, height: 23, align: 2, middle: true });
+    ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
     ok.addEventListener("mousedown", (e) => { e.preventDefault(); ok.classList.add("down"); });
     ok.addEventListener("click", () => dismiss(id));
     buttons.appendChild(ok);
     win.append(bar, body, buttons);
-    applyFont(win, { name: "MS Sans Serif", size: 8.25, bold: false });
+    applyFont(win, boxFont);
     win.style.visibility = "hidden";
     desktop().appendChild(win);
     // Centred on its screen; a box opened above others steps down and right
