@@ -648,6 +648,9 @@ var ZPage = (function () {
     applyFont(win, boxFont);
     win.style.visibility = "hidden";
     desktop().appendChild(win);
+    // A whole number of pixels wide, and its button at a whole pixel.
+    win.style.width = Math.ceil(win.getBoundingClientRect().width) + "px";
+    ok.style.marginLeft = Math.trunc((buttons.clientWidth - ok.offsetWidth) / 2) + "px";
     // Centred on its screen; a box opened above others steps down and right
     // so that each one can be reached.
     const f = forms.get(owner);
