@@ -240,21 +240,35 @@ var ZPage = (function () {
     client.className = "client";
     client.style.width = d.width + "px";
     client.style.height = d.height + "px";
-    if (d.picture) client.style.backgroundImage = `url("assets/${d.picture}")`;
+    if (d.picture) {
+      client.style.backgroundImage = `url("assets/${d.picture}")`;
+      // The picture is the screen's back; it is named where the reading starts.
+      if (d.pictureName) {
+        const named = document.createElement("div");
+        named.className = "backdrop";
+        named.setAttribute("role", "img");
+        named.setAttribute("aria-label", d.pictureName);
+        client.appendChild(named);
+      }
+    }
     applyFont(client, d.font);
     win.appendChild(client);
     const f = { id: d.id, el: win, client: client, design: d, controls: new Map() };
     forms.set(d.id, f);
 
-    // Table order is front to back: an earlier control lies on top.
+    // Table order is front to back: an earlier control lies on top. The
+    // elements follow the reading order instead (the tab order, then line by
+    // line), for those who hear the page.
     const n = d.controls.length;
+    const made = [];
     d.controls.forEach((c, i) => {
       const el = createControl(c, f);
       if (!el) return;
       el.style.zIndex = String(n - i);
-      const parent = c.container ? controls.get(c.container).el : client;
-      parent.appendChild(el);
+      made.push(c);
     });
+    made.sort((a, b) => a.reading - b.reading);
+    for (const c of made) (c.container ? controls.get(c.container).el : client).appendChild(controls.get(c.id).el);
 
     client.addEventListener("mousemove", (e) => {
       const p = clientPoint(f, e);
@@ -352,7 +366,7 @@ var ZPage = (function () {
         el.style.overflowY = c.scrollBars === 2 || c.scrollBars === 3 ? "scroll" : "hidden";
         el.style.background = c.back;
         el.style.color = c.fore;
-        el.setAttribute("aria-label", c.key);
+        el.setAttribute("aria-label", c.access);
         el.addEventListener("input", () => {
           const v = el.value;
           call(() => withString(v, (p) => Module._zx_text(c.id, p)));
@@ -425,6 +439,7 @@ var ZPage = (function () {
         const el = document.createElement("div");
         el.className = "ctl progress";
         el.setAttribute("role", "progressbar");
+        el.setAttribute("aria-label", c.access);
         el.setAttribute("aria-valuemin", String(c.min));
         el.setAttribute("aria-valuemax", String(c.max));
         const fill = document.createElement("div");
@@ -486,8 +501,13 @@ var ZPage = (function () {
   function pictureControl(c, e, cls) {
     const el = document.createElement("div");
     el.className = "ctl " + cls + (c.stretch ? " stretch" : "");
-    el.setAttribute("role", "img");
-    el.setAttribute("aria-label", c.access || "");
+    // Named by what it shows; a picture with no words for it is left out.
+    if (c.access) {
+      el.setAttribute("role", "img");
+      el.setAttribute("aria-label", c.access);
+    } else {
+      el.setAttribute("aria-hidden", "true");
+    }
     if (c.picture) el.appendChild(picture(c.picture));
     return el;
   }
@@ -540,8 +560,11 @@ var ZPage = (function () {
       x = d.left - frame;
       y = d.top - frame - title;
     } else {
-      x = Math.round((window.innerWidth - d.width) / 2) - frame;
-      y = Math.round((window.innerHeight - d.height) / 2) - frame - title;
+      // On the page's own size (a wider screen shown before must not widen
+      // it); a screen larger than the page keeps its corner on it.
+      const room = desktop().getBoundingClientRect();
+      x = Math.max(frame, Math.round((room.width - d.width) / 2)) - frame;
+      y = Math.max(frame + title, Math.round((room.height - d.height) / 2)) - frame - title;
     }
     win.style.left = x + "px";
     win.style.top = y + "px";
@@ -718,7 +741,16 @@ var ZPage = (function () {
     for (const id of [...timers.keys()]) stopTimer(id);
     for (const b of boxes.splice(0)) b.el.remove();
     for (const id of [...forms.keys()]) destroyForm(id);
-    document.getElementById("ended").hidden = false;
+    const note = document.getElementById("ended");
+    note.hidden = false;
+    // The way back: the page afresh, which starts the program again.
+    if (!note.querySelector("a")) {
+      const again = document.createElement("a");
+      again.className = "again";
+      again.href = location.pathname + location.search;
+      again.textContent = "Запустить снова";
+      note.append(" ", again);
+    }
     document.title = "Zornex: программа завершена";
   }
 

@@ -9,6 +9,8 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/hit_test.h"
 
@@ -131,6 +133,73 @@ double exact(float twips) { return double(twips) / kTwipsPerPixel; }
 
 void font(Json& j, const FontSpec& f) {
     j.key("font").open('{').str("name", f.name).num("size", f.size).boolean("bold", f.bold).close('}');
+}
+
+// What the program's pictures show, for those who cannot see them: their
+// own words, not their file names.
+std::string pictureName(const std::string& file) {
+    if (file == "splash.jpg") return "ZORNEX Version 2.8e GOLD Edition, 2001 by Vortel";
+    if (file == "logo.bmp") return "Vortel Software";
+    if (file == "computer.svg") return "Компьютер";
+    return {};
+}
+
+// A control's place on its screen, in twips, through its frames.
+std::pair<float, float> placeOf(const Control& c) {
+    float x = c.Left(), y = c.Top();
+    for (const Control* f = c.container(); f; f = f->container()) {
+        x += f->Left();
+        y += f->Top();
+    }
+    return {x, y};
+}
+
+// A bar or a text box is named by the label that says what it holds: the
+// nearest one above it whose span meets its own, or else the nearest to its
+// left on its line; the screen's caption where there is none.
+std::string labelFor(const Form& form, const Control& bar) {
+    const auto [bx, by] = placeOf(bar);
+    const Control* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& cp : form.controls()) {
+        const Control& l = *cp;
+        if (l.kind() != Kind::Label || l.Caption().empty()) continue;
+        const auto [lx, ly] = placeOf(l);
+        float distance;
+        if (ly + l.Height() <= by + 1 && lx < bx + bar.Width() && bx < lx + l.Width()) {
+            distance = by - (ly + l.Height());
+        } else if (lx + l.Width() <= bx + 1 && ly < by + bar.Height() && by < ly + l.Height()) {
+            distance = bx - (lx + l.Width());
+        } else {
+            continue;
+        }
+        if (!best || distance < bestDistance) {
+            best = &l;
+            bestDistance = distance;
+        }
+    }
+    return best ? best->Caption() : form.design().caption;
+}
+
+// The order a screen reader meets the controls in: those that take the
+// focus in their tab order, then the others as a page is read, line by line
+// from the top, each line from the left.
+std::map<const Control*, int> readingOrder(const Form& form) {
+    std::map<const Control*, int> order;
+    int n = 0;
+    for (const Control* c : form.tabOrder()) order.emplace(c, n++);
+    std::vector<const Control*> rest;
+    for (const auto& cp : form.controls())
+        if (!order.count(cp.get())) rest.push_back(cp.get());
+    std::stable_sort(rest.begin(), rest.end(), [](const Control* a, const Control* b) {
+        const auto [ax, ay] = placeOf(*a);
+        const auto [bx, by] = placeOf(*b);
+        // A line is a pixel row: twips that round to one pixel are one line.
+        const long ra = std::lround(ay / kTwipsPerPixel), rb = std::lround(by / kTwipsPerPixel);
+        return ra != rb ? ra < rb : ax < bx;
+    });
+    for (const Control* c : rest) order.emplace(c, n++);
+    return order;
 }
 
 }  // namespace
@@ -349,8 +418,10 @@ void WebHost::createView(Form& form) {
         .boolean("manual", d.startPosition == StartPosition::Manual)
         .num("left", px(d.left))
         .num("top", px(d.top))
-        .str("picture", d.picture);
+        .str("picture", d.picture)
+        .str("pictureName", pictureName(d.picture));
     font(j, d.font);
+    const auto reading = readingOrder(form);
     j.key("controls").open('[');
     for (const auto& cp : form.controls()) {
         const Control& c = *cp;
@@ -392,7 +463,10 @@ void WebHost::createView(Form& form) {
             .num("min", c.Min())
             .num("max", c.Max())
             .num("value", c.Value())
-            .close('}');
+            .num("reading", reading.at(&c));
+        if (c.kind() == Kind::Image || c.kind() == Kind::PictureBox) j.str("access", pictureName(cd.picture));
+        if (c.kind() == Kind::ProgressBar || c.kind() == Kind::TextBox) j.str("access", labelFor(form, c));
+        j.close('}');
     }
     j.close(']').close('}');
     zpCreateForm(j.text().c_str());
