@@ -562,6 +562,8 @@ var ZPage = (function () {
     } else {
       // On the page's own size (a wider screen shown before must not widen
       // it); a screen larger than the page keeps its corner on it.
+      // The page scrolled to a wider screen before goes back to its corner.
+      desktop().scrollTo(0, 0);
       const room = desktop().getBoundingClientRect();
       x = Math.max(frame, Math.round((room.width - d.width) / 2)) - frame;
       y = Math.max(frame + title, Math.round((room.height - d.height) / 2)) - frame - title;

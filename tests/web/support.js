@@ -52,10 +52,10 @@ async function launch() {
 
 // A page with the program started (the splash shown); with clock: true on
 // Playwright's virtual clock, paused at its start; viewport and scale choose
-// the window and its device pixels; init (a function) runs in the page
+// the window and its device pixels, mobile a phone's browser; init (a function) runs in the page
 // before its own scripts.
-async function open(browser, url, { clock = false, viewport = { width: 1024, height: 768 }, scale = 1, init = null } = {}) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
+async function open(browser, url, { clock = false, viewport = { width: 1024, height: 768 }, scale = 1, mobile = false, init = null } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
   const page = await context.newPage();
   if (init) await page.addInitScript(init);
   const errors = [];
