@@ -204,6 +204,44 @@ std::map<const Control*, int> readingOrder(const Form& form) {
 
 }  // namespace
 
+std::string designsJson(const std::vector<Form*>& forms) {
+    // Twips in the tables are whole numbers.
+    const auto twips = [](float v) { return double(std::lround(v)); };
+    Json j;
+    j.open('[');
+    for (const Form* form : forms) {
+        const FormDesign& d = form->design();
+        j.open('{')
+            .str("name", d.name)
+            .str("caption", d.caption)
+            .num("border", int(d.border))
+            .boolean("controlBox", d.controlBox)
+            .num("clientWidth", twips(d.clientWidth))
+            .num("clientHeight", twips(d.clientHeight))
+            .boolean("manual", d.startPosition == StartPosition::Manual)
+            .num("left", twips(d.left))
+            .num("top", twips(d.top));
+        j.key("controls").open('[');
+        for (const ControlDesign& c : d.controls) {
+            j.open('{')
+                .str("name", c.name)
+                .num("index", c.index)
+                .str("kind", toString(c.kind))
+                .str("container", c.container)
+                .num("left", twips(c.left))
+                .num("top", twips(c.top))
+                .num("width", twips(c.width))
+                .num("height", twips(c.height))
+                .boolean("visible", c.visible)
+                .str("caption", c.caption)
+                .close('}');
+        }
+        j.close(']').close('}');
+    }
+    j.close(']');
+    return j.text();
+}
+
 // ---- the page's side, in page.js ---------------------------------------------
 
 // clang-format off

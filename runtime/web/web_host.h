@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/host.h"
@@ -82,5 +83,9 @@ private:
     std::map<int, Control*> pressed_;  // form id -> control under the button press
     bool ended_ = false;
 };
+
+// Every screen's design table as JSON, in twips as the tables give them
+// (the page's tests measure the page against them).
+std::string designsJson(const std::vector<Form*>& forms);
 
 }  // namespace rt::web
