@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +239,44 @@ TEST_F(QtFixture, TheFocusedButtonIsPressedBySpaceAndByEnter) {
     EXPECT_EQ(probe.presses, 2);
     QTest::keyClick(w("Press"), Qt::Key_Enter);
     EXPECT_EQ(probe.presses, 3);
+}
+
+// X11 repeats a held Space as release and press pairs, marked as repeats:
+// only the real release clicks, and the button looks pressed until then.
+TEST_F(QtFixture, SpaceHeldOnAButtonClicksOnlyWhenLetGo) {
+    auto* press = qobject_cast<QPushButton*>(w("Press"));
+    ASSERT_TRUE(press);
+    ASSERT_EQ(win()->focusWidget(), press);
+    QTest::keyPress(press, Qt::Key_Space);
+    EXPECT_TRUE(press->isDown()) << "pressed look on key down";
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(press, &repeatUp);
+        QApplication::sendEvent(press, &repeatDown);
+    }
+    EXPECT_EQ(probe.presses, 0) << "held for five repeats: no click yet";
+    EXPECT_TRUE(press->isDown());
+    QTest::keyRelease(press, Qt::Key_Space);
+    EXPECT_EQ(probe.presses, 1) << "let go: one click";
+    EXPECT_FALSE(press->isDown());
+}
+
+// Qt moves the focus off a disabled widget along its own chain; the layer's
+// chain decides where it goes, and the keyboard follows it there.
+TEST_F(QtFixture, TheFocusLeavesADisabledControlForTheNextInTheTabChain) {
+    ASSERT_EQ(win()->focusWidget(), w("Press"));
+    probe.ctl("Press").setEnabled(false);
+    EXPECT_EQ(probe.focused(), probe.peek("Cover"));
+    EXPECT_EQ(win()->focusWidget(), w("Cover")) << "Qt's focus is where the layer put it";
+    probe.ctl("Cover").setVisible(false);
+    EXPECT_EQ(probe.focused(), probe.peek("Text1"));
+    EXPECT_EQ(win()->focusWidget(), w("Text1"));
+    probe.ctl("Press").setEnabled(true);
+    QTest::keyClick(w("Text1"), Qt::Key_Tab);
+    EXPECT_EQ(win()->focusWidget(), w("Press"));
+    QTest::keyClick(w("Press"), Qt::Key_Return);
+    EXPECT_EQ(probe.presses, 1);
 }
 
 TEST_F(QtFixture, ImagesTakeClicks) {
