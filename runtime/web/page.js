@@ -13,7 +13,7 @@ var ZPage = (function () {
   const desktop = () => document.getElementById("desktop");
   const forms = new Map();     // id -> {el, client, design, controls: Map}
   const controls = new Map();  // id -> {el, design, form}
-  const timers = new Map();    // id -> {interval, next, handle}
+  const timers = new Map();    // timer id -> its armed delay
   const boxes = [];            // open boxes, first opened first: {id, el, owner}
   let active = 0;              // the screen that takes the keyboard
   let z = 10;
@@ -23,14 +23,19 @@ var ZPage = (function () {
   let pressedForm = 0;
 
   // ---- calls into the program, never re-entered from a call out of it ----
+  // Returns what fn returned when it ran at once (undefined when queued
+  // behind a call under way).
   function call(fn) {
-    queue.push(fn);
-    if (inProgram) return;
+    let result;
+    const first = queue.length === 0 && !inProgram;
+    queue.push(first ? () => { result = fn(); } : fn);
+    if (inProgram) return undefined;
     while (queue.length) {
       const f = queue.shift();
       inProgram++;
       try { if (!ended) f(); } finally { inProgram--; }
     }
+    return result;
   }
   function withString(s, fn) {
     const n = Module.lengthBytesUTF8(s) + 1, p = Module._malloc(n);
@@ -282,8 +287,6 @@ var ZPage = (function () {
       if (!editable) e.preventDefault();
       const p = clientPoint(f, e);
       pressedForm = d.id;
-      const btn = e.target.closest(".btn");
-      if (btn && !btn.classList.contains("disabled") && boxes.length === 0) btn.classList.add("down");
       call(() => Module._zx_down(d.id, p.x, p.y));
     });
     win.addEventListener("mousedown", () => activate(d.id));
@@ -300,6 +303,8 @@ var ZPage = (function () {
   // the element; show holds what a kind shows its own way, the rest is
   // common to all. A kind without an entry (the timer) has no element. ----
   const common = {
+    // The layer says when a button looks pressed (the pointer's and Space's rules).
+    pressed(e, v) { e.el.classList.toggle("down", !!v); },
     left(e, v) { e.el.style.left = v + "px"; },
     top(e, v) { e.el.style.top = v + "px"; },
     visible(e, v) { e.el.classList.toggle("hidden", !v); },
@@ -430,8 +435,10 @@ var ZPage = (function () {
         },
         selected(e, v) {
           e.el.setAttribute("aria-checked", v ? "true" : "false");
-          e.el.querySelector(".mark").innerHTML = optionMark(!!v, !!e.state.enabled);
+          e.el.querySelector(".mark").innerHTML = optionMark(!!v, !!e.state.enabled && !e.state.pressed);
         },
+        // Pressed, the mark's well goes grey, as on the desktop.
+        pressed(e, v) { kinds["option button"].show.selected(e, e.state.selected); },
       },
     },
     "progress bar": {
@@ -547,29 +554,24 @@ var ZPage = (function () {
     if (entry) show(entry, prop, value);
   }
 
-  function showForm(id) {
+  // The page's room for screens, in pixels.
+  function pageSize() {
+    const r = desktop().getBoundingClientRect();
+    return { width: Math.floor(r.width), height: Math.floor(r.height) };
+  }
+
+  // Shows a screen with its client area's corner at (x, y), where the
+  // program placed it.
+  function showForm(id, x, y) {
     const f = forms.get(id);
     if (!f) return;
     const d = f.design, win = f.el;
     win.hidden = false;
-    // The client area's corner at the design's place, or the client area
-    // centred on the page.
+    // The page scrolled to a wider screen before goes back to its corner.
+    desktop().scrollTo(0, 0);
     const frame = d.border === 0 ? 0 : 3, title = d.border === 0 ? 0 : 19;
-    let x, y;
-    if (d.manual) {
-      x = d.left - frame;
-      y = d.top - frame - title;
-    } else {
-      // On the page's own size (a wider screen shown before must not widen
-      // it); a screen larger than the page keeps its corner on it.
-      // The page scrolled to a wider screen before goes back to its corner.
-      desktop().scrollTo(0, 0);
-      const room = desktop().getBoundingClientRect();
-      x = Math.max(frame, Math.round((room.width - d.width) / 2)) - frame;
-      y = Math.max(frame + title, Math.round((room.height - d.height) / 2)) - frame - title;
-    }
-    win.style.left = x + "px";
-    win.style.top = y + "px";
+    win.style.left = x - frame + "px";
+    win.style.top = y - frame - title + "px";
     activate(id);
   }
 
@@ -608,26 +610,17 @@ var ZPage = (function () {
     f.focus = id;
   }
 
-  // ---- timers: deadline after deadline, each tick a call of its own ----
-  function startTimer(id, interval) {
-    stopTimer(id);
-    const t = { interval: interval, next: performance.now() + interval, handle: 0 };
-    const step = () => {
-      if (timers.get(id) !== t) return;
-      const now = performance.now();
-      // Deadlines, not delays; a page that slept past some of them skips
-      // those instead of ticking them all at once.
-      t.next += interval;
-      if (t.next <= now) t.next += Math.ceil((now - t.next) / interval + 1e-9) * interval;
-      t.handle = setTimeout(step, Math.max(0, t.next - now));
-      call(() => Module._zx_tick(id));
-    };
-    t.handle = setTimeout(step, interval);
-    timers.set(id, t);
+  // ---- timers: the program keeps each timer's deadlines; the page only
+  // arms the one-shot delay it asks for and says when it has run out ----
+  function arm(id, delay) {
+    disarm(id);
+    timers.set(id, setTimeout(() => {
+      timers.delete(id);
+      call(() => Module._zx_delay(id));
+    }, delay));
   }
-  function stopTimer(id) {
-    const t = timers.get(id);
-    if (t) clearTimeout(t.handle);
+  function disarm(id) {
+    if (timers.has(id)) clearTimeout(timers.get(id));
     timers.delete(id);
   }
 
@@ -719,8 +712,10 @@ var ZPage = (function () {
       audio = null;
     }
   }
-  function beep() {
+  let spacing = 0.18;
+  function beep(spacingMs) {
     ZPage.beeps++;
+    spacing = spacingMs / 1000;
     if (!audio || audio.state !== "running") return;
     try { tone(); } catch (e) { /* a sound that cannot play is no fault of the program */ }
   }
@@ -734,13 +729,13 @@ var ZPage = (function () {
     osc.start(start);
     ZPage.tones++;
     osc.stop(start + length);
-    // Several in a row are spaced so that each is heard.
-    soundFree = start + length + 0.05;
+    // Several in a row are spaced as the program says, so that each is heard.
+    soundFree = start + Math.max(length, spacing);
   }
 
   function quit() {
     ended = true;
-    for (const id of [...timers.keys()]) stopTimer(id);
+    for (const id of [...timers.keys()]) disarm(id);
     for (const b of boxes.splice(0)) b.el.remove();
     for (const id of [...forms.keys()]) destroyForm(id);
     const note = document.getElementById("ended");
@@ -757,39 +752,41 @@ var ZPage = (function () {
   }
 
   // ---- input that is not a screen's own ----
+  // The release goes to the screen the press was on, wherever it is.
   document.addEventListener("mouseup", (e) => {
     if (e.button !== 0) return;
-    for (const b of document.querySelectorAll(".btn.down")) b.classList.remove("down");
+    for (const b of document.querySelectorAll(".box .btn.down")) b.classList.remove("down");
     const id = pressedForm;
     pressedForm = 0;
     const f = forms.get(id);
     if (!f) return;
-    let p = clientPoint(f, e);
-    const r = f.client.getBoundingClientRect();
-    if (p.x < 0 || p.y < 0 || p.x >= r.width || p.y >= r.height) p = { x: -1e6, y: -1e6 };
+    const p = clientPoint(f, e);
     call(() => Module._zx_up(id, p.x, p.y));
   });
-  document.addEventListener("keydown", (e) => {
+  // Keys go to the program as they are; it says which it took. A box is
+  // the page's own: Enter and Escape close it at once, Space on release,
+  // as its OK button takes them.
+  function boxKey(e, down) {
+    const k = e.key, ok = boxes[boxes.length - 1].el.querySelector(".btn");
+    if (k === "Tab" || k === " " || k === "Enter" || k === "Escape") e.preventDefault();
+    if (e.repeat) return;
+    if (down && (k === "Enter" || k === "Escape")) dismiss(boxes[boxes.length - 1].id);
+    else if (down && k === " ") ok.classList.add("down");
+    else if (!down && k === " " && ok.classList.contains("down")) dismiss(boxes[boxes.length - 1].id);
+  }
+  function key(e, down) {
     if (ended) return;
-    const k = e.key;
-    if (boxes.length) {
-      if (k === "Enter" || k === " " || k === "Escape") {
-        e.preventDefault();
-        if (!e.repeat) dismiss(boxes[boxes.length - 1].id);
-      } else if (k === "Tab") {
-        e.preventDefault();
-      }
-      return;
-    }
-    if (!["Tab", " ", "Enter", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"].includes(k)) return;
-    const t = document.activeElement;
-    if (t && t.classList && t.classList.contains("textbox") && !t.readOnly && k !== "Tab") return;
-    e.preventDefault();
-    if (e.repeat && (k === " " || k === "Enter")) return;
+    if (boxes.length) return boxKey(e, down);
     const id = active;
-    withKey(k, (p) => Module._zx_key(id, p, e.shiftKey ? 1 : 0));
-  });
-  function withKey(k, fn) { call(() => withString(k, fn)); }
+    if (!forms.has(id)) return;
+    const taken = call(() => {
+      withString(e.key, (p) => Module._zx_key(id, p, down ? 1 : 0, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0));
+      return Module._zx_key_taken();
+    });
+    if (taken !== 0) e.preventDefault();
+  }
+  document.addEventListener("keydown", (e) => key(e, true));
+  document.addEventListener("keyup", (e) => key(e, false));
   for (const ev of ["pointerdown", "keydown"]) document.addEventListener(ev, unlockAudio, { capture: true });
 
   function ready() {
@@ -804,7 +801,7 @@ var ZPage = (function () {
   }
 
   return {
-    createForm, showForm, destroyForm, setProp, setFocus, startTimer, stopTimer, showBox, hideBox, beep, quit,
+    createForm, showForm, pageSize, destroyForm, setProp, setFocus, arm, disarm, showBox, hideBox, beep, quit,
     ready, beeps: 0, started: 0,
     // "none" until the first gesture lets the page make a sound.
     audio: () => (audio ? audio.state : audioTried ? "refused" : "none"),

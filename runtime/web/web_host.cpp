@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -12,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/hit_test.h"
+#include "runtime/host_room.h"
 
 namespace rt::web {
 
@@ -113,23 +114,36 @@ private:
 
 // Colours as CSS, system colours from the classic palette.
 std::string css(const Color& c) {
-    Color rgb = c;
-    switch (c.sys) {
-    case Color::Sys::ButtonFace: rgb = Color::Rgb(192, 192, 192); break;
-    case Color::Sys::ButtonText: rgb = Color::Rgb(0, 0, 0); break;
-    case Color::Sys::Window: rgb = Color::Rgb(255, 255, 255); break;
-    case Color::Sys::WindowText: rgb = Color::Rgb(0, 0, 0); break;
-    case Color::Sys::None: break;
-    }
     char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb.red(), rgb.green(), rgb.blue());
+    std::snprintf(buf, sizeof buf, "#%06x", unsigned(rgbOf(c) & 0xFFFFFFu));
     return buf;
 }
 
-// Places and sizes in whole pixels, as the desktop host rounds them, so that
+// Places and sizes in whole pixels, as every host rounds them, so that
 // every edge is sharp; line ends keep their fraction.
-double px(float twips) { return double(std::lround(twips / kTwipsPerPixel)); }
+double px(float twips) { return double(twipsToPixels(twips)); }
 double exact(float twips) { return double(twips) / kTwipsPerPixel; }
+
+// The page's window around a client area: a 3-pixel border, and a title bar
+// of 18 pixels and a pixel's gap above it.
+FrameMargins frameOf(const FormDesign& d) {
+    if (d.border == FormBorder::None) return {};
+    return {3, 3 + 19, 3, 3};
+}
+
+// The layer's keys by the page's names for them (KeyboardEvent.key).
+Key keyOf(std::string_view name) {
+    static const std::pair<std::string_view, Key> names[] = {
+        {"Tab", Key::Tab},        {"Enter", Key::Enter},       {" ", Key::Space},      {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},
+    };
+    for (const auto& [n, k] : names)
+        if (n == name) return k;
+    return Key::Other;
+}
+
+double now() { return emscripten_get_now(); }  // ms, the page's monotonic clock
+TickSchedule::Time nowTime() { return std::chrono::nanoseconds(std::llround(now() * 1e6)); }
 
 void font(Json& j, const FontSpec& f) {
     j.key("font").open('{').str("name", f.name).num("size", f.size).boolean("bold", f.bold).close('}');
@@ -246,17 +260,19 @@ std::string designsJson(const std::vector<Form*>& forms) {
 
 // clang-format off
 EM_JS(void, zpCreateForm, (const char* json), { ZPage.createForm(JSON.parse(UTF8ToString(json))); });
-EM_JS(void, zpShowForm, (int id), { ZPage.showForm(id); });
+EM_JS(void, zpShowForm, (int id, int x, int y), { ZPage.showForm(id, x, y); });
+EM_JS(int, zpPageWidth, (), { return ZPage.pageSize().width; });
+EM_JS(int, zpPageHeight, (), { return ZPage.pageSize().height; });
 EM_JS(void, zpDestroyForm, (int id), { ZPage.destroyForm(id); });
 EM_JS(void, zpSetText, (int id, const char* prop, const char* value), { ZPage.setProp(id, UTF8ToString(prop), UTF8ToString(value)); });
 EM_JS(void, zpSetNumber, (int id, const char* prop, double value), { ZPage.setProp(id, UTF8ToString(prop), value); });
 EM_JS(void, zpSetFocus, (int formId, int id), { ZPage.setFocus(formId, id); });
-EM_JS(void, zpStartTimer, (int id, int interval), { ZPage.startTimer(id, interval); });
-EM_JS(void, zpStopTimer, (int id), { ZPage.stopTimer(id); });
+EM_JS(void, zpArm, (int id, int delay), { ZPage.arm(id, delay); });
+EM_JS(void, zpDisarm, (int id), { ZPage.disarm(id); });
 EM_JS(void, zpShowBox, (int id, int owner, const char* text, int style, const char* title), {
     ZPage.showBox(id, owner, UTF8ToString(text), style, UTF8ToString(title)); });
 EM_JS(void, zpHideBox, (int id), { ZPage.hideBox(id); });
-EM_JS(void, zpBeep, (), { ZPage.beep(); });
+EM_JS(void, zpBeep, (int spacing), { ZPage.beep(spacing); });
 EM_JS(void, zpQuit, (), { ZPage.quit(); });
 // clang-format on
 
@@ -325,57 +341,52 @@ void WebHost::settle() {
 
 void WebHost::start(std::function<void()> startup) { enter(std::move(startup)); }
 
-void WebHost::mouseMove(int formId, float x, float y) {
+void WebHost::pointerMoved(int formId, double x, double y) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    Control* c = hitTest(*f, x * kTwipsPerPixel, y * kTwipsPerPixel);
-    enter([this, f, c] { runtime_->mouseMove(*f, c); });
+    enter([this, f, x, y] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y)); });
 }
 
-void WebHost::mouseDown(int formId, float x, float y) {
+void WebHost::pointerPressed(int formId, double x, double y) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    Control* c = hitTest(*f, x * kTwipsPerPixel, y * kTwipsPerPixel);
-    pressed_[formId] = c;
-    // A press moves the focus to a control that takes it, as on the desktop,
-    // unless a box holds the screen.
-    if (c && c->canFocus() && runtime_->openBoxes().empty()) setFocus(*f, c);
+    enter([this, f, x, y] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y)); });
 }
 
-void WebHost::mouseUp(int formId, float x, float y) {
+void WebHost::pointerReleased(int formId, double x, double y) {
     Form* f = form(formId);
-    auto it = pressed_.find(formId);
-    if (!f || !f->loaded() || it == pressed_.end()) return;
-    Control* down = it->second;
-    pressed_.erase(it);
-    Control* c = hitTest(*f, x * kTwipsPerPixel, y * kTwipsPerPixel);
-    if (c != down) return;  // a click is a press and a release on the same control
-    enter([this, f, c] { runtime_->click(*f, c); });
+    if (!f || !f->loaded()) return;
+    enter([this, f, x, y] { runtime_->pointerReleased(*f, pixelToTwips(x), pixelToTwips(y)); });
 }
 
-void WebHost::key(int formId, const char* name, bool shift) {
+void WebHost::key(int formId, const char* name, bool down, bool shift, bool repeat) {
+    keyTaken_ = false;
     Form* f = form(formId);
-    if (!f || !f->loaded() || !runtime_->openBoxes().empty()) return;
-    const std::string k = name;
-    Control* focused = focusOf(*f);
-    if (k == "Tab") {
-        if (Control* next = f->nextFocus(focused, shift)) setFocus(*f, next);
-    } else if (k == " " || k == "Enter") {
-        if (focused) enter([this, focused] { runtime_->pressFocused(*focused); });
-    } else if (k == "ArrowUp" || k == "ArrowLeft" || k == "ArrowDown" || k == "ArrowRight") {
-        if (!focused || focused->kind() != Kind::OptionButton) return;
-        const int step = (k == "ArrowDown" || k == "ArrowRight") ? 1 : -1;
-        enter([this, f, focused, step] {
-            Control* now = runtime_->arrowKey(*focused, step);
-            if (now && f->loaded()) setFocus(*f, now);
-        });
-    }
+    if (!f || !f->loaded()) return;
+    const Key k = keyOf(name);
+    // The answer is written when the layer returns; a key whose handler
+    // still waits in a box has meant something, so it counts as taken.
+    auto taken = std::make_shared<int>(-1);
+    enter([this, f, k, down, shift, repeat, taken] {
+        *taken = down ? runtime_->keyDown(*f, k, shift, repeat) : runtime_->keyUp(*f, k, shift);
+    });
+    keyTaken_ = *taken != 0;
 }
 
-void WebHost::tick(int timerId) {
+void WebHost::delayOver(int timerId) {
+    auto it = schedules_.find(timerId);
     Control* c = control(timerId);
-    if (!c) return;
+    if (it == schedules_.end() || !c) return;
+    // The next delay is armed before the tick runs, so that a tick whose
+    // handler waits in a box does not hold its timer back.
+    it->second.advance(nowTime());
+    arm(timerId);
     enter([this, c] { runtime_->tick(*c); });
+}
+
+void WebHost::arm(int timerId) {
+    auto it = schedules_.find(timerId);
+    if (it != schedules_.end()) zpArm(timerId, it->second.delayMs(nowTime()));
 }
 
 void WebHost::dismiss(int boxId) {
@@ -418,16 +429,6 @@ int WebHost::idOf(const Form& f) const {
 int WebHost::idOf(const Control& c) const {
     auto it = controlIds_.find(&c);
     return it == controlIds_.end() ? 0 : it->second;
-}
-
-void WebHost::setFocus(Form& f, Control* c) {
-    focus_[&f] = c;
-    zpSetFocus(idOf(f), c ? idOf(*c) : 0);
-}
-
-Control* WebHost::focusOf(const Form& f) const {
-    auto it = focus_.find(&f);
-    return it == focus_.end() ? nullptr : it->second;
 }
 
 // ---- Host --------------------------------------------------------------------
@@ -511,15 +512,20 @@ void WebHost::createView(Form& form) {
 }
 
 void WebHost::showView(Form& form) {
-    zpShowForm(idOf(form));
-    setFocus(form, form.firstFocus());
+    const FormDesign& d = form.design();
+    const int w = twipsToPixels(d.clientWidth), h = twipsToPixels(d.clientHeight);
+    PixelPoint at{twipsToPixels(d.left), twipsToPixels(d.top)};
+    if (d.startPosition != StartPosition::Manual)
+        at = centredClientPlace(w, h, frameOf(d), PixelRect{0, 0, zpPageWidth(), zpPageHeight()});
+    zpShowForm(idOf(form), at.x, at.y);
+    zpSetFocus(idOf(form), form.focused() ? idOf(*form.focused()) : 0);
 }
 
-void WebHost::destroyView(Form& form) {
-    focus_.erase(&form);
-    pressed_.erase(idOf(form));
-    zpDestroyForm(idOf(form));
-}
+void WebHost::destroyView(Form& form) { zpDestroyForm(idOf(form)); }
+
+void WebHost::focusChanged(Form& form, Control* focused) { zpSetFocus(idOf(form), focused ? idOf(*focused) : 0); }
+
+void WebHost::showPressed(Control& button, bool down) { zpSetNumber(idOf(button), "pressed", down ? 1 : 0); }
 
 void WebHost::controlChanged(Control& c, Prop prop) {
     const int id = idOf(c);
@@ -535,9 +541,17 @@ void WebHost::controlChanged(Control& c, Prop prop) {
     }
 }
 
-void WebHost::startTimer(Control& timer) { zpStartTimer(idOf(timer), timer.Interval()); }
+void WebHost::startTimer(Control& timer) {
+    const int id = idOf(timer);
+    schedules_[id].start(nowTime(), std::chrono::milliseconds(timer.Interval()));
+    arm(id);
+}
 
-void WebHost::stopTimer(Control& timer) { zpStopTimer(idOf(timer)); }
+void WebHost::stopTimer(Control& timer) {
+    const int id = idOf(timer);
+    schedules_.erase(id);
+    zpDisarm(id);
+}
 
 void WebHost::runMessageBox(MessageBox& box) {
     zpShowBox(box.id, box.owner ? idOf(*box.owner) : 0, box.text.c_str(), box.style, box.title.c_str());
@@ -556,7 +570,7 @@ void WebHost::closeMessageBox(MessageBox& box) {
     zpHideBox(box.id);
 }
 
-void WebHost::beep() { zpBeep(); }
+void WebHost::beep() { zpBeep(BeepQueue::kSpacingMs); }
 
 void WebHost::quit() {
     ended_ = true;

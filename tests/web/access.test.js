@@ -81,7 +81,7 @@ test("at a phone's width every screen is centred on the page", async () => {
       const page390 = await page.evaluate(() => document.getElementById("desktop").getBoundingClientRect().width);
       assert.equal(page390, 390, "the page keeps the phone's width");
       const frame = d.border === 0 ? 0 : 3;
-      const want = Math.max(frame, Math.round((390 - width) / 2));
+      const want = Math.max(frame, Math.trunc((390 - width) / 2));
       assert.equal(client.x, want, `${name} (${width} px wide) at ${client.x}, centred at ${want}`);
     };
     await centred("Form4");

@@ -141,8 +141,9 @@ async function checkGeometry(assert, page, all, name) {
     near(measured.client.x, px(d.left), "client left");
     near(measured.client.y, px(d.top), "client top");
   } else {
-    near(measured.client.x, Math.round((measured.viewport.w - px(d.clientWidth)) / 2), "centred client left");
-    near(measured.client.y, Math.round((measured.viewport.h - px(d.clientHeight)) / 2), "centred client top");
+    // Centred as every host centres, an odd pixel to the left and up.
+    near(measured.client.x, Math.trunc((measured.viewport.w - px(d.clientWidth)) / 2), "centred client left");
+    near(measured.client.y, Math.trunc((measured.viewport.h - px(d.clientHeight)) / 2), "centred client top");
   }
   assert.equal(measured.titlebar, d.border !== 0, `${name}: a title bar only with a border`);
   assert.equal(measured.close, d.controlBox, `${name}: a close box only with a control box`);
