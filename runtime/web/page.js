@@ -626,6 +626,7 @@ var ZPage = (function () {
 
   // ---- message boxes ----
   const boxFont = { name: "MS Sans Serif", size: 8.25, bold: false };
+  let okLines = null;  // the OK button's caption, placed once
   function showBox(id, owner, text, style, title) {
     const win = document.createElement("div");
     win.className = "window box";
@@ -656,7 +657,11 @@ var ZPage = (function () {
     buttons.className = "buttons";
     const ok = document.createElement("button");
     ok.className = "btn focus";
-    placeText(lines(ok), "OK", fontOf(boxFont), { width: 75, room: 71, height: 23, align: 2, middle: true });
+    if (!okLines) {
+      okLines = lines(document.createElement("div"));
+      placeText(okLines, "OK", fontOf(boxFont), { width: 75, room: 71, height: 23, align: 2, middle: true });
+    }
+    ok.appendChild(okLines.cloneNode(true));
     ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
     ok.addEventListener("mousedown", (e) => { e.preventDefault(); ok.classList.add("down"); });
@@ -667,8 +672,10 @@ var ZPage = (function () {
     win.style.visibility = "hidden";
     desktop().appendChild(win);
     // A whole number of pixels wide, and its button at a whole pixel.
-    win.style.width = Math.ceil(win.getBoundingClientRect().width) + "px";
-    ok.style.marginLeft = Math.trunc((buttons.clientWidth - ok.offsetWidth) / 2) + "px";
+    // (Its 3-pixel border and the 75-pixel button are the style sheet's.)
+    const width = Math.ceil(win.getBoundingClientRect().width);
+    win.style.width = width + "px";
+    ok.style.marginLeft = Math.trunc((width - 6 - 75) / 2) + "px";
     // Centred on its screen; a box opened above others steps down and right
     // so that each one can be reached.
     const f = forms.get(owner);
