@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "runtime/qt/message_box.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
 #include "tests/qt/support.h"
@@ -324,6 +325,46 @@ TEST_F(QtFixture, ATimerWaitingInABoxTicksAgainAndBoxesStack) {
     const int ticks = probe.ticks;
     QTest::qWait(100);
     EXPECT_EQ(probe.ticks, ticks) << "no tick of an unloaded screen";
+}
+
+// The box's parts lie where the layer's rule puts them: icon at the top
+// left, the text beside it in the layer's lines, OK centred below.
+TEST_F(QtFixture, AMessageBoxIsLaidOutByTheLayersRule) {
+    probe.boxOnPress = true;
+    struct Seen {
+        QRect window, icon, text, ok;
+        rt::BoxLayout layout;
+        int lines = 0;
+    } seen;
+    const bool ok = test::runScript(host, {
+        [&] {
+            QTest::keyClick(w("Press"), Qt::Key_Return);
+            return true;
+        },
+        [&] {
+            const auto boxes = host.openBoxes();
+            if (boxes.empty()) return false;
+            auto* box = dynamic_cast<qt::LaidOutBox*>(boxes.back());
+            EXPECT_TRUE(box);
+            if (!box) return false;
+            seen.layout = box->boxLayout();
+            seen.window = box->geometry();
+            const auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+            seen.icon = icon ? icon->geometry() : QRect();
+            const QAbstractButton* b = box->button(QMessageBox::Ok);
+            seen.ok = b ? QRect(b->mapTo(box, QPoint(0, 0)), b->size()) : QRect();
+            return test::clickOkOnTopBox(host);
+        },
+        [&] { return host.openBoxes().empty(); },
+    });
+    ASSERT_TRUE(ok);
+    const rt::BoxLayout& l = seen.layout;
+    const auto rect = [](const rt::PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    EXPECT_EQ(seen.window.size(), QSize(l.width, l.height));
+    EXPECT_EQ(seen.icon, rect(l.icon));
+    EXPECT_EQ(seen.ok, rect(l.button));
+    EXPECT_EQ(l.icon, (rt::PixelRect{12, 12, 32, 32})) << "information: an icon";
+    EXPECT_EQ(l.lines.size(), 1u);
 }
 
 TEST_F(QtFixture, UnloadHidesAtOnceAndDestroysTheWindowLater) {
