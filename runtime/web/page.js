@@ -43,25 +43,22 @@ var ZPage = (function () {
     try { fn(p); } finally { Module._free(p); }
   }
 
-  // ---- fonts ----
+  // ---- fonts: drawn as the program's font plan says (face, pixel size,
+  // bold of its own or emboldened, spacing) ----
   const bitmapSizes = [11, 13, 16];
-  function px(points) { return Math.max(1, Math.round((points > 0 ? points : 8.25) * 4 / 3)); }
-  // The CSS of a design's font: {family, size, weight, spacing}.
-  function fontOf(font) {
-    const size = px(font.size);
-    let family, spacing = 0;
-    if (font.name === "MS Sans Serif" && bitmapSizes.includes(size)) {
-      family = `"MS Sans Serif ${size}px", "Tahoma Web", sans-serif`;
-    } else {
-      family = `"Tahoma Web", sans-serif`;
-      // The emboldened face keeps the regular advances; the real bold is
-      // about a twelfth wider.
-      if (font.bold) spacing = Math.max(1, Math.floor(size / 12));
-    }
-    return { family, size, weight: font.bold ? "700" : "400", spacing };
+  // The CSS of a plan: {family, size, weight, spacing}.
+  function fontOf(plan) {
+    let family;
+    if (plan.face === "SansSerifStrike") family = `"MS Sans Serif ${plan.size}px", "Tahoma Web", sans-serif`;
+    else if (plan.face === "Tahoma" || plan.face === "TahomaAsStrike") family = `"Tahoma Web", sans-serif`;
+    else family = `"${plan.family}", sans-serif`;
+    // Only the regular Tahoma is loaded: weight 700 on it is the browser's
+    // emboldening of the regular face.
+    const weight = plan.boldFace || plan.embolden ? "700" : "400";
+    return { family, size: plan.size, weight, spacing: plan.spacing || 0 };
   }
-  function applyFont(el, font) {
-    const f = fontOf(font);
+  function applyFont(el, plan) {
+    const f = fontOf(plan);
     el.style.fontFamily = f.family;
     el.style.fontSize = f.size + "px";
     el.style.fontWeight = f.weight;
@@ -69,9 +66,10 @@ var ZPage = (function () {
     return f;
   }
 
-  // ---- text: broken into lines here and placed line by line on whole
-  // pixels, as the desktop draws it (a centred line of odd width would
-  // otherwise sit half a pixel off and every glyph pixel come out grey) ----
+  // ---- text: the program breaks captions into lines; the page measures
+  // (for it) and places each line on a whole pixel, as the desktop draws
+  // it (a centred line of odd width would otherwise sit half a pixel off and
+  // every glyph pixel come out grey) ----
   let meter = null;
   const widths = new Map();
   function meterFor(f) {
@@ -111,42 +109,9 @@ var ZPage = (function () {
     }
     return h;
   }
-  const isBlank = (ch) => ch === " " || ch === "\t";
-  // Lines of a text at blanks and line breaks only; a word wider than the
-  // room breaks where it must. Blanks at a break are dropped.
-  function breakLines(text, f, room) {
-    const out = [];
-    const fits = (t) => textWidth(f, t) <= room + 0.01;
-    for (const para of text.split(/\r\n|\r|\n/)) {
-      const chars = Array.from(para);
-      let i = 0;
-      do {
-        let end = -1;
-        for (let j = i; j <= chars.length; j++) {
-          const wordEnd = j === chars.length || (isBlank(chars[j]) && j > i && !isBlank(chars[j - 1]));
-          if (!wordEnd) continue;
-          if (!fits(chars.slice(i, j).join(""))) break;
-          end = j;
-        }
-        if (end < 0) {
-          let j = i;
-          while (j < chars.length && !isBlank(chars[j])) {
-            if (j > i && !fits(chars.slice(i, j + 1).join(""))) break;
-            j++;
-          }
-          end = j;
-        }
-        out.push(chars.slice(i, end).join(""));
-        i = end;
-        while (i < chars.length && isBlank(chars[i])) i++;
-      } while (i < chars.length);
-    }
-    return out;
-  }
   // Places the lines in box (an element of its own inside the control):
   // align 0 left, 1 right, 2 centre; middle centres the block vertically.
-  function placeText(box, text, f, { left = 0, top = 0, width, room = width, height = 0, align = 0, middle = false }) {
-    const lines = breakLines(text, f, room);
+  function placeText(box, lines, f, { left = 0, top = 0, width, height = 0, align = 0, middle = false }) {
     const lh = lineHeight(f);
     let y = top + (middle ? Math.trunc((height - lines.length * lh) / 2) : 0);
     box.replaceChildren();
@@ -328,11 +293,11 @@ var ZPage = (function () {
         return el;
       },
       show: {
+        caption(e, v) { e.el.setAttribute("aria-label", v); },
         // Centred both ways, as the desktop's button draws its caption.
-        caption(e, v) {
+        lines(e, v) {
           const d = e.design;
-          placeText(e.lines, v, e.font, { width: d.width, room: d.width - 4, height: d.height, align: 2, middle: true });
-          e.el.setAttribute("aria-label", v);
+          placeText(e.lines, linesIn(v), e.font, { width: d.width, height: d.height, align: 2, middle: true });
         },
         enabled(e, v) {
           common.enabled(e, v);
@@ -351,10 +316,10 @@ var ZPage = (function () {
         return el;
       },
       show: {
-        caption(e, v) {
+        caption(e, v) { e.el.setAttribute("aria-label", v); },
+        lines(e, v) {
           const d = e.design, inset = d.border ? 2 : 0;
-          placeText(e.lines, v, e.font, { left: inset, top: inset, width: d.width - 2 * inset, align: d.align });
-          e.el.setAttribute("aria-label", v);
+          placeText(e.lines, linesIn(v), e.font, { left: inset, top: inset, width: d.width - 2 * inset, align: d.align });
         },
       },
     },
@@ -424,10 +389,10 @@ var ZPage = (function () {
         return el;
       },
       show: {
-        caption(e, v) {
+        caption(e, v) { e.el.setAttribute("aria-label", v); },
+        lines(e, v) {
           const d = e.design;
-          placeText(e.lines, v, e.font, { left: 17, width: d.width - 17, height: d.height, middle: true });
-          e.el.setAttribute("aria-label", v);
+          placeText(e.lines, linesIn(v), e.font, { left: 17, width: d.width - 17, height: d.height, middle: true });
         },
         enabled(e, v) {
           common.enabled(e, v);
@@ -505,6 +470,8 @@ var ZPage = (function () {
       place: false,
     },
   };
+  // Lines as the program sends them: an array, or its JSON.
+  function linesIn(v) { return typeof v === "string" ? JSON.parse(v) : v || []; }
   function pictureControl(c, e, cls) {
     const el = document.createElement("div");
     el.className = "ctl " + cls + (c.stretch ? " stretch" : "");
@@ -538,7 +505,7 @@ var ZPage = (function () {
     }
     controls.set(c.id, entry);
     f.controls.set(c.id, entry);
-    for (const p of ["caption", "visible", "enabled", "selected", "value"]) show(entry, p, c[p]);
+    for (const p of ["caption", "lines", "visible", "enabled", "selected", "value"]) if (p in c) show(entry, p, c[p]);
     return el;
   }
 
@@ -625,20 +592,21 @@ var ZPage = (function () {
   }
 
   // ---- message boxes ----
-  const boxFont = { name: "MS Sans Serif", size: 8.25, bold: false };
   let okLines = null;  // the OK button's caption, placed once
-  function showBox(id, owner, text, style, title) {
+  // A box laid out by the program's rule: its client area's size, the
+  // icon's, the text's and the button's places, and the text's lines.
+  function showBox(id, owner, b) {
     const win = document.createElement("div");
     win.className = "window box";
     win.setAttribute("role", "alertdialog");
     win.setAttribute("aria-modal", "true");
-    win.setAttribute("aria-label", title);
+    win.setAttribute("aria-label", b.title);
     win.dataset.box = String(id);
     const bar = document.createElement("div");
     bar.className = "titlebar";
     const cap = document.createElement("span");
     cap.className = "caption";
-    cap.textContent = title;
+    cap.textContent = b.title;
     const close = document.createElement("button");
     close.className = "close";
     close.tabIndex = -1;
@@ -648,42 +616,51 @@ var ZPage = (function () {
     bar.append(cap, close);
     const body = document.createElement("div");
     body.className = "body";
-    if (icons[style]) body.appendChild(svg(32, 32, icons[style]));
+    body.style.width = b.width + "px";
+    body.style.height = b.height + "px";
+    const at = (el, r) => {
+      el.style.left = r.x + "px";
+      el.style.top = r.y + "px";
+      el.style.width = r.width + "px";
+      el.style.height = r.height + "px";
+    };
+    if (icons[b.style] && b.icon.width) {
+      const icon = svg(32, 32, icons[b.style]);
+      icon.classList.add("icon");
+      at(icon, b.icon);
+      body.appendChild(icon);
+    }
+    const f = fontOf(b.font);
     const t = document.createElement("div");
     t.className = "text";
-    t.textContent = text;
+    at(t, b.text);
+    placeText(lines(t), b.lines, f, { width: b.text.width });
     body.appendChild(t);
-    const buttons = document.createElement("div");
-    buttons.className = "buttons";
     const ok = document.createElement("button");
     ok.className = "btn focus";
+    at(ok, b.button);
     if (!okLines) {
       okLines = lines(document.createElement("div"));
-      placeText(okLines, "OK", fontOf(boxFont), { width: 75, room: 71, height: 23, align: 2, middle: true });
+      placeText(okLines, ["OK"], f, { width: b.button.width, height: b.button.height, align: 2, middle: true });
     }
     ok.appendChild(okLines.cloneNode(true));
     ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
     ok.addEventListener("mousedown", (e) => { e.preventDefault(); ok.classList.add("down"); });
     ok.addEventListener("click", () => dismiss(id));
-    buttons.appendChild(ok);
-    win.append(bar, body, buttons);
-    applyFont(win, boxFont);
-    win.style.visibility = "hidden";
+    body.appendChild(ok);
+    win.append(bar, body);
+    applyFont(win, b.font);
     desktop().appendChild(win);
-    // A whole number of pixels wide, and its button at a whole pixel.
-    // (Its 3-pixel border and the 75-pixel button are the style sheet's.)
-    const width = Math.ceil(win.getBoundingClientRect().width);
-    win.style.width = width + "px";
-    ok.style.marginLeft = Math.trunc((width - 6 - 75) / 2) + "px";
     // Centred on its screen; a box opened above others steps down and right
-    // so that each one can be reached.
-    const f = forms.get(owner);
-    const r = f && !f.el.hidden ? f.el.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
+    // so that each one can be reached. (Its border is 3 pixels, its title
+    // bar 19.)
+    const w = b.width + 6, h = b.height + 3 + 19 + 3;
+    const owned = forms.get(owner);
+    const r = owned && !owned.el.hidden ? owned.el.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
     const step = (boxes.length % 12) * 20;
-    win.style.left = Math.round(r.left + (r.width - win.offsetWidth) / 2) + step + "px";
-    win.style.top = Math.max(0, Math.round(r.top + (r.height - win.offsetHeight) / 2)) + step + "px";
-    win.style.visibility = "";
+    win.style.left = Math.round(r.left + (r.width - w) / 2) + step + "px";
+    win.style.top = Math.max(0, Math.round(r.top + (r.height - h) / 2)) + step + "px";
     boxes.push({ id: id, el: win, owner: owner });
     // In front of everything; the screens' title bars go inactive.
     win.style.zIndex = String(++z);
@@ -810,6 +787,9 @@ var ZPage = (function () {
   return {
     createForm, showForm, pageSize, destroyForm, setProp, setFocus, arm, disarm, showBox, hideBox, beep, quit,
     ready, beeps: 0, started: 0,
+    // For the program: measures in a font plan's face.
+    textWidth: (plan, text) => textWidth(fontOf(plan), text),
+    lineHeight: (plan) => lineHeight(fontOf(plan)),
     // "none" until the first gesture lets the page make a sound.
     audio: () => (audio ? audio.state : audioTried ? "refused" : "none"),
     tones: 0,

@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/box_layout.h"
+#include "runtime/font_plan.h"
 #include "runtime/host_room.h"
+#include "runtime/text_layout.h"
 
 namespace rt::web {
 
@@ -84,6 +87,19 @@ public:
         fresh_ = false;
         return *this;
     }
+    // A string as an element of an array.
+    Json& item(std::string_view v) {
+        comma();
+        quote(s_, v);
+        return *this;
+    }
+    // A value written elsewhere (JSON itself).
+    Json& raw(std::string_view k, std::string_view json) {
+        key(k);
+        s_ += json;
+        fresh_ = false;
+        return *this;
+    }
     Json& boolean(std::string_view k, bool v) {
         key(k);
         s_ += v ? "true" : "false";
@@ -145,9 +161,53 @@ Key keyOf(std::string_view name) {
 double now() { return emscripten_get_now(); }  // ms, the page's monotonic clock
 TickSchedule::Time nowTime() { return std::chrono::nanoseconds(std::llround(now() * 1e6)); }
 
-void font(Json& j, const FontSpec& f) {
-    j.key("font").open('{').str("name", f.name).num("size", f.size).boolean("bold", f.bold).close('}');
+// The page's faces: the bitmap strikes as outline fonts of square pixels
+// (crisp at any device scale, so a strike is always drawn as itself) and
+// Tahoma.
+const FaceSet& pageFaces() {
+    static const FaceSet faces{[](int pixels, bool) { return pixels == 11 || pixels == 13 || pixels == 16; },
+                               [] { return true; }, true};
+    return faces;
 }
+
+FontPlan planOf(const FontSpec& f) { return planFont(f, pageFaces()); }
+
+void plan(Json& j, std::string_view key, const FontPlan& p) {
+    j.key(key)
+        .open('{')
+        .str("face", toString(p.face))
+        .str("family", p.family)
+        .num("size", p.pixelSize)
+        .boolean("boldFace", p.boldFace)
+        .boolean("embolden", p.embolden)
+        .num("spacing", p.letterSpacing)
+        .close('}');
+}
+
+void font(Json& j, const FontSpec& f) { plan(j, "font", planOf(f)); }
+
+std::string planJson(const FontSpec& f) {
+    Json j;
+    j.open('{');
+    plan(j, "plan", planOf(f));
+    j.close('}');
+    // Just the plan's own object.
+    const std::string& t = j.text();
+    return t.substr(8, t.size() - 9);
+}
+
+// Lines of a text as a JSON array of strings.
+std::string linesText(std::string_view text, const std::vector<LineSpan>& spans) {
+    Json j;
+    j.open('[');
+    for (const LineSpan& l : spans) j.item(text.substr(l.start, l.length));
+    j.close(']');
+    return j.text();
+}
+
+// The classic message font, and its bold in the title bar.
+const FontSpec kBoxFont{"MS Sans Serif", 8.25f, false};
+const FontSpec kTitleFont{"MS Sans Serif", 8.25f, true};
 
 // What the program's pictures show, for those who cannot see them: their
 // own words, not their file names.
@@ -269,8 +329,10 @@ EM_JS(void, zpSetNumber, (int id, const char* prop, double value), { ZPage.setPr
 EM_JS(void, zpSetFocus, (int formId, int id), { ZPage.setFocus(formId, id); });
 EM_JS(void, zpArm, (int id, int delay), { ZPage.arm(id, delay); });
 EM_JS(void, zpDisarm, (int id), { ZPage.disarm(id); });
-EM_JS(void, zpShowBox, (int id, int owner, const char* text, int style, const char* title), {
-    ZPage.showBox(id, owner, UTF8ToString(text), style, UTF8ToString(title)); });
+EM_JS(void, zpShowBox, (int id, int owner, const char* json), { ZPage.showBox(id, owner, JSON.parse(UTF8ToString(json))); });
+EM_JS(double, zpTextWidth, (const char* plan, const char* text, int length), {
+    return ZPage.textWidth(JSON.parse(UTF8ToString(plan)), UTF8ToString(text, length)); });
+EM_JS(int, zpLineHeight, (const char* plan), { return ZPage.lineHeight(JSON.parse(UTF8ToString(plan))); });
 EM_JS(void, zpHideBox, (int id), { ZPage.hideBox(id); });
 EM_JS(void, zpBeep, (int spacing), { ZPage.beep(spacing); });
 EM_JS(void, zpQuit, (), { ZPage.quit(); });
@@ -474,8 +536,9 @@ void WebHost::createView(Form& form) {
             .num("top", px(c.Top()))
             .num("width", px(c.Width()))
             .num("height", px(c.Height()))
-            .str("caption", c.Caption())
-            .str("fore", css(c.ForeColor()))
+            .str("caption", c.Caption());
+        if (const std::string lines = linesOf(c, c.Caption()); !lines.empty()) j.raw("lines", lines);
+        j.str("fore", css(c.ForeColor()))
             .str("back", css(c.BackColor()))
             .str("fill", css(c.FillColor()))
             .str("line", css(c.BorderColor()));
@@ -525,12 +588,34 @@ void WebHost::destroyView(Form& form) { zpDestroyForm(idOf(form)); }
 
 void WebHost::focusChanged(Form& form, Control* focused) { zpSetFocus(idOf(form), focused ? idOf(*focused) : 0); }
 
+float WebHost::textWidth(const FontSpec& font, std::string_view text) {
+    const std::string p = planJson(font);
+    return float(zpTextWidth(p.c_str(), text.data(), int(text.size())));
+}
+
+std::string WebHost::linesOf(const Control& c, const std::string& caption) const {
+    // The room the page gives a caption: a label's inside its border, a
+    // push button's inside its edges, an option button's beside its mark.
+    const int width = twipsToPixels(c.Width());
+    int room;
+    switch (c.kind()) {
+    case Kind::Label: room = width - (c.design().border == Border::FixedSingle ? 4 : 0); break;
+    case Kind::PushButton: room = width - 4; break;
+    case Kind::OptionButton: room = width - 17; break;
+    default: return {};
+    }
+    return linesText(caption, runtime_->captionLines(c, caption, float(room)));
+}
+
 void WebHost::showPressed(Control& button, bool down) { zpSetNumber(idOf(button), "pressed", down ? 1 : 0); }
 
 void WebHost::controlChanged(Control& c, Prop prop) {
     const int id = idOf(c);
     switch (prop) {
-    case Prop::Caption: zpSetText(id, "caption", c.Caption().c_str()); break;
+    case Prop::Caption:
+        zpSetText(id, "caption", c.Caption().c_str());
+        if (const std::string lines = linesOf(c, c.Caption()); !lines.empty()) zpSetText(id, "lines", lines.c_str());
+        break;
     case Prop::Left: zpSetNumber(id, "left", px(c.Left())); break;
     case Prop::Top: zpSetNumber(id, "top", px(c.Top())); break;
     case Prop::Visible: zpSetNumber(id, "visible", c.Visible() ? 1 : 0); break;
@@ -554,7 +639,21 @@ void WebHost::stopTimer(Control& timer) {
 }
 
 void WebHost::runMessageBox(MessageBox& box) {
-    zpShowBox(box.id, box.owner ? idOf(*box.owner) : 0, box.text.c_str(), box.style, box.title.c_str());
+    // Laid out by the layer's rule, in the classic message font.
+    const std::string font = planJson(kBoxFont);
+    const auto measure = [&](std::string_view piece) { return textWidth(kBoxFont, piece); };
+    const BoxLayout b = layoutMessageBox(box.text, boxIconOf(box.style), measure, zpLineHeight(font.c_str()),
+                                         int(std::ceil(textWidth(kTitleFont, box.title) - 0.01f)), zpPageWidth());
+    const auto rect = [](Json& j, std::string_view k, const PixelRect& r) {
+        j.key(k).open('{').num("x", r.x).num("y", r.y).num("width", r.width).num("height", r.height).close('}');
+    };
+    Json out;
+    out.open('{').str("title", box.title).num("style", box.style).num("width", b.width).num("height", b.height);
+    rect(out, "icon", b.icon);
+    rect(out, "text", b.text);
+    rect(out, "button", b.button);
+    out.raw("font", font).raw("lines", linesText(box.text, b.lines)).close('}');
+    zpShowBox(box.id, box.owner ? idOf(*box.owner) : 0, out.text().c_str());
     Fiber* me = current_;
     if (!me) return;  // never: every handler runs on a fiber
     me->box = &box;

@@ -58,6 +58,7 @@ public:
     void beep() override;
     void quit() override;
     void focusChanged(Form& form, Control* focused) override;
+    float textWidth(const FontSpec& font, std::string_view text) override;
     void showPressed(Control& button, bool down) override;
 
     // For the tests and the benchmark: fibers alive now (running or waiting).
@@ -76,6 +77,9 @@ private:
     int idOf(const Form& f) const;
     int idOf(const Control& c) const;
     void arm(int timerId);
+    // The lines of a caption as the layer breaks it in the control's room,
+    // as JSON; empty for a kind whose caption is not drawn in lines.
+    std::string linesOf(const Control& c, const std::string& caption) const;
 
     Runtime* runtime_ = nullptr;
     emscripten_fiber_t main_{};
