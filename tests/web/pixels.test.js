@@ -2,7 +2,8 @@
 // pixels a pixel: each line, title and frame caption starts at a whole
 // pixel, and where a caption is drawn in the pixel face, every pixel its
 // text changes is one of its own colours (a glyph half a pixel off comes out
-// in greys of its own). Shapes and lines are hard-edged the same way.
+// in greys of its own). Shapes and lines are hard-edged the same way, and
+// a text box with nothing to scroll shows its scroll bar disabled.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -120,6 +121,36 @@ async function checkShown(page, name, scale) {
   return items.length;
 }
 
+// A text box's scroll bar with nothing to scroll is disabled: its arrows
+// grey (with the white shadow), none of them black.
+async function checkIdleScrollBar(page, form, key, scale) {
+  const r = await s.control(page, form, key).boundingBox();
+  // The up arrow's button at the bar's top and the down arrow's at its foot.
+  const shot = await page.screenshot({ clip: { x: r.x + r.width - 16, y: r.y, width: 16, height: r.height } });
+  const colours = await page.evaluate(async ([b64, scale, h]) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const seen = [];
+    for (const top of [0, h - 16]) {
+      const d = g.getImageData(4 * scale, (top + 4) * scale, 8 * scale, 8 * scale).data;
+      const set = new Set();
+      for (let k = 0; k < d.length; k += 4) set.add("#" + [d[k], d[k + 1], d[k + 2]].map((v) => v.toString(16).padStart(2, "0")).join(""));
+      seen.push([...set].sort());
+    }
+    return seen;
+  }, [shot.toString("base64"), scale, Math.round(r.height)]);
+  for (const arrow of colours) {
+    assert.ok(arrow.includes("#808080"), `${form} ${key}: a grey arrow (${arrow.join(" ")})`);
+    assert.ok(!arrow.includes("#000000"), `${form} ${key}: no black arrow (${arrow.join(" ")})`);
+  }
+}
+
 for (const scale of [1, 2]) {
   test(`every caption of every screen on whole pixels at ${scale}x`, async () => {
     const { page, context, errors } = await session.open({ clock: true, scale });
@@ -150,6 +181,7 @@ for (const scale of [1, 2]) {
         await s.click(page, "Form3", option);
         await s.click(page, "Form3", "Command1");
         await check(page, tool);
+        if (tool === "scand") await checkIdleScrollBar(page, "scand", "Text1", scale);
         await s.click(page, tool, back);
         await s.screen(page, "Form3").waitFor();
       }
