@@ -172,9 +172,8 @@ const FaceSet& pageFaces() {
 
 FontPlan planOf(const FontSpec& f) { return planFont(f, pageFaces()); }
 
-void plan(Json& j, std::string_view key, const FontPlan& p) {
-    j.key(key)
-        .open('{')
+void plan(Json& j, const FontPlan& p) {
+    j.open('{')
         .str("face", toString(p.face))
         .str("family", p.family)
         .num("size", p.pixelSize)
@@ -184,16 +183,12 @@ void plan(Json& j, std::string_view key, const FontPlan& p) {
         .close('}');
 }
 
-void font(Json& j, const FontSpec& f) { plan(j, "font", planOf(f)); }
+void font(Json& j, const FontSpec& f) { plan(j.key("font"), planOf(f)); }
 
 std::string planJson(const FontSpec& f) {
     Json j;
-    j.open('{');
-    plan(j, "plan", planOf(f));
-    j.close('}');
-    // Just the plan's own object.
-    const std::string& t = j.text();
-    return t.substr(8, t.size() - 9);
+    plan(j, planOf(f));
+    return j.text();
 }
 
 // Lines of a text as a JSON array of strings.
