@@ -1,6 +1,8 @@
 // The page's side of the browser host: builds the screens as elements,
-// shows every change the program reports, and hands the mouse, the keyboard,
-// the timers and the boxes' OK back to the program (zornex.wasm).
+// shows every change the program reports, measures text for it, and hands
+// the pointer, the keys, the delays it armed and the boxes' OK back to the
+// program (zornex.wasm). Loading and start-up: the Module object below and
+// the section at the end.
 "use strict";
 
 var Module = {
@@ -45,7 +47,6 @@ var ZPage = (function () {
 
   // ---- fonts: drawn as the program's font plan says (face, pixel size,
   // bold of its own or emboldened, spacing) ----
-  const bitmapSizes = [11, 13, 16];
   // The CSS of a plan: {family, size, weight, spacing}.
   function fontOf(plan) {
     let family;
@@ -773,6 +774,9 @@ var ZPage = (function () {
   document.addEventListener("keyup", (e) => key(e, false));
   for (const ev of ["pointerdown", "keydown"]) document.addEventListener(ev, unlockAudio, { capture: true });
 
+  // ---- loading and start-up: how the page gets the program and its faces
+  // in (kept here, apart from the drawing and input above) ----
+  const bitmapSizes = [11, 13, 16];
   function ready() {
     // Start once the classic faces are in, so the first paint uses them.
     const loads = [];

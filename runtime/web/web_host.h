@@ -1,9 +1,11 @@
 // The browser host: the screens as elements of a web page, built with
 // Emscripten. The page (page.js) draws, reports raw input and arms one-shot
 // delays; this side hands the input to the forms layer, keeps each timer's
-// schedule and runs every call into the layer on a fiber of its own, so
-// that a handler waiting in a message box gives the page back (Asyncify
-// unwinds it) and resumes later.
+// schedule, sends fonts as the layer's plan, captions as the layer's lines
+// and boxes as its layout (measuring text on the page for it), and runs
+// every call into the layer on a fiber of its own, so that a handler
+// waiting in a message box gives the page back (Asyncify unwinds it) and
+// resumes later.
 #pragma once
 
 #include <emscripten/fiber.h>
