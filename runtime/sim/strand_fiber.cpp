@@ -1,0 +1,173 @@
+// The strand as a stackful coroutine on the caller's thread: ucontext on
+// POSIX systems, a fiber on Windows. A turn is a swap of registers, with no
+// lock and no trip through the scheduler.
+//
+// Exceptions stay on the stack they are thrown on: the body catches
+// everything before its last switch, and a switch never happens inside a
+// handler of one.
+#include <cstdlib>
+#include <stdexcept>
+
+#include "runtime/sim/strand.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <ucontext.h>
+
+#include <cstdint>
+#endif
+
+// AddressSanitizer must be told when the stack changes under it, or it takes
+// the coroutine's frames for a stack overflow of the thread's own, and
+// unpoisons the wrong range when an exception unwinds.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORNEX_ASAN_FIBERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORNEX_ASAN_FIBERS 1
+#endif
+#endif
+#if defined(ZORNEX_ASAN_FIBERS) && !defined(_WIN32)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace rt::sim {
+
+namespace {
+// As much as a thread gets by default on Linux; boxes nest deep (every open
+// box is a nested loop on this stack). Only the pages touched are backed.
+constexpr std::size_t kStackBytes = std::size_t(8) << 20;
+}  // namespace
+
+#ifdef _WIN32
+
+struct Strand::Impl {
+    std::function<void()> body;
+    void* fiber = nullptr;
+    void* caller = nullptr;
+    bool done = false;
+
+    static void WINAPI entry(void* param) {
+        Impl& s = *static_cast<Impl*>(param);
+        s.body();
+        s.done = true;
+        // A fiber that returns ends its thread: switch away for good instead.
+        for (;;) SwitchToFiber(s.caller);
+    }
+};
+
+Strand::Strand(std::function<void()> body) : impl_(std::make_unique<Impl>()) {
+    impl_->body = std::move(body);
+    impl_->fiber = CreateFiberEx(0, kStackBytes, FIBER_FLAG_FLOAT_SWITCH, &Impl::entry, impl_.get());
+    if (!impl_->fiber) throw std::runtime_error("CreateFiberEx failed");
+}
+
+Strand::~Strand() { DeleteFiber(impl_->fiber); }
+
+void Strand::resume() {
+    Impl& s = *impl_;
+    if (s.done) return;
+    // The thread stays a fiber from then on: other strands may use it too.
+    if (!IsThreadAFiber() && !ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH))
+        throw std::runtime_error("ConvertThreadToFiberEx failed");
+    s.caller = GetCurrentFiber();
+    SwitchToFiber(s.fiber);
+}
+
+void Strand::suspend() { SwitchToFiber(impl_->caller); }
+
+#else
+
+struct Strand::Impl {
+    std::function<void()> body;
+    ucontext_t inside{};
+    ucontext_t outside{};
+    void* map = nullptr;  // the stack with its guard page below
+    std::size_t mapBytes = 0;
+    bool done = false;
+#ifdef ZORNEX_ASAN_FIBERS
+    // The caller's stack, learned on the first switch in.
+    const void* outsideBottom = nullptr;
+    std::size_t outsideBytes = 0;
+#endif
+
+    void* stackBottom() const { return static_cast<char*>(map) + pageBytes(); }
+    static std::size_t pageBytes() { return 4096; }
+
+    // makecontext passes ints: the pointer goes in two halves.
+    static void entry(unsigned hi, unsigned lo) {
+        auto* s = reinterpret_cast<Impl*>((std::uintptr_t(hi) << 32) | std::uintptr_t(lo));
+#ifdef ZORNEX_ASAN_FIBERS
+        __sanitizer_finish_switch_fiber(nullptr, &s->outsideBottom, &s->outsideBytes);
+#endif
+        s->body();
+        s->done = true;
+#ifdef ZORNEX_ASAN_FIBERS
+        // No save slot: this stack is never entered again.
+        __sanitizer_start_switch_fiber(nullptr, s->outsideBottom, s->outsideBytes);
+#endif
+        setcontext(&s->outside);
+        std::abort();
+    }
+};
+
+Strand::Strand(std::function<void()> body) : impl_(std::make_unique<Impl>()) {
+    Impl& s = *impl_;
+    s.body = std::move(body);
+    s.mapBytes = kStackBytes + Impl::pageBytes();
+    s.map = mmap(nullptr, s.mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                 -1, 0);
+    if (s.map == MAP_FAILED) throw std::runtime_error("no memory for a strand's stack");
+    // A stack overflow faults on the guard page instead of writing past it.
+    mprotect(s.map, Impl::pageBytes(), PROT_NONE);
+    if (getcontext(&s.inside) != 0) throw std::runtime_error("getcontext failed");
+    s.inside.uc_stack.ss_sp = s.stackBottom();
+    s.inside.uc_stack.ss_size = kStackBytes;
+    s.inside.uc_link = nullptr;
+    const auto p = reinterpret_cast<std::uintptr_t>(&s);
+    makecontext(&s.inside, reinterpret_cast<void (*)()>(&Impl::entry), 2, unsigned(p >> 32), unsigned(p & 0xffffffffu));
+}
+
+Strand::~Strand() {
+#ifdef ZORNEX_ASAN_FIBERS
+    // Frames left poisoned on the stack must not outlive it in the shadow.
+    ASAN_UNPOISON_MEMORY_REGION(impl_->stackBottom(), kStackBytes);
+#endif
+    munmap(impl_->map, impl_->mapBytes);
+}
+
+void Strand::resume() {
+    Impl& s = *impl_;
+    if (s.done) return;
+#ifdef ZORNEX_ASAN_FIBERS
+    void* fake = nullptr;
+    __sanitizer_start_switch_fiber(&fake, s.stackBottom(), kStackBytes);
+#endif
+    swapcontext(&s.outside, &s.inside);
+#ifdef ZORNEX_ASAN_FIBERS
+    __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
+#endif
+}
+
+void Strand::suspend() {
+    Impl& s = *impl_;
+#ifdef ZORNEX_ASAN_FIBERS
+    void* fake = nullptr;
+    __sanitizer_start_switch_fiber(&fake, s.outsideBottom, s.outsideBytes);
+#endif
+    swapcontext(&s.inside, &s.outside);
+#ifdef ZORNEX_ASAN_FIBERS
+    __sanitizer_finish_switch_fiber(fake, &s.outsideBottom, &s.outsideBytes);
+#endif
+}
+
+#endif
+
+bool Strand::finished() const { return impl_->done; }
+
+const char* Strand::kind() { return "coroutine"; }
+
+}  // namespace rt::sim
