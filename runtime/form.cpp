@@ -1,15 +1,38 @@
 #include "runtime/form.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "runtime/runtime.h"
 
 namespace rt {
 
+namespace {
+// The names of one screen differ in their length, their first or their last
+// letter (Label2, Label3, Text1, Timer1...) or their index: those, mixed
+// once, place a control. Two that still meet share a run of slots.
+std::size_t slotOf(std::string_view name, int index, std::size_t slots) {
+    const std::uint64_t front = name.empty() ? 0 : static_cast<unsigned char>(name.front());
+    const std::uint64_t back = name.empty() ? 0 : static_cast<unsigned char>(name.back());
+    const std::uint64_t key = std::uint64_t(name.size()) | front << 16 | back << 24 | std::uint64_t(std::uint32_t(index)) << 32;
+    return std::size_t((key * 0x9e3779b97f4a7c15ull) >> 40) & (slots - 1);
+}
+}  // namespace
+
 Form::Form(Runtime& runtime, const FormDesign& design) : runtime_(runtime), design_(design) {
     controls_.reserve(design_.controls.size());
     for (std::size_t i = 0; i < design_.controls.size(); ++i)
         controls_.push_back(std::make_unique<Control>(*this, design_.controls[i], int(i)));
+    std::size_t slots = 1;
+    while (slots <= 2 * controls_.size()) slots *= 2;
+    byName_.assign(slots, nullptr);
+    // In table order, so that of two controls with one name and index the
+    // first is found, as a scan of the table would find it.
+    for (auto& c : controls_) {
+        std::size_t i = slotOf(c->name(), c->index(), slots);
+        while (byName_[i]) i = (i + 1) & (slots - 1);
+        byName_[i] = c.get();
+    }
     for (auto& c : controls_) {
         if (c->design().container.empty()) continue;
         Control* frame = peek(c->design().container);
@@ -36,9 +59,12 @@ void Form::ensureLoaded() {
 }
 
 Control* Form::peek(std::string_view name, int index) const {
-    for (const auto& c : controls_)
-        if (c->name() == name && c->index() == index) return c.get();
-    return nullptr;
+    const std::size_t mask = byName_.size() - 1;
+    for (std::size_t i = slotOf(name, index, byName_.size());; i = (i + 1) & mask) {
+        Control* c = byName_[i];
+        if (!c) return nullptr;
+        if (c->index() == index && c->name() == name) return c;
+    }
 }
 
 Control& Form::ctl(std::string_view name, int index) {

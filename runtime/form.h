@@ -76,6 +76,10 @@ private:
     Runtime& runtime_;
     const FormDesign& design_;
     std::vector<std::unique_ptr<Control>> controls_;
+    // The controls by name and index, in an open-addressed table a power of
+    // two long with at least one empty slot: handlers look controls up by
+    // name on every tick of a 5 ms timer.
+    std::vector<Control*> byName_;
     std::map<std::pair<const Control*, Event>, Handler> handlers_;
     bool loaded_ = false;
     bool shown_ = false;
