@@ -44,6 +44,13 @@ constexpr std::size_t kStackBytes = std::size_t(8) << 20;
 
 #ifdef _WIN32
 
+namespace {
+// The fiber running on this thread, kept here: MinGW's GetCurrentFiber reads
+// the thread block through gs:, which GCC 12 takes for an access past an
+// empty array.
+thread_local void* tCurrent = nullptr;
+}  // namespace
+
 struct Strand::Impl {
     std::function<void()> body;
     void* fiber = nullptr;
@@ -55,7 +62,10 @@ struct Strand::Impl {
         s.body();
         s.done = true;
         // A fiber that returns ends its thread: switch away for good instead.
-        for (;;) SwitchToFiber(s.caller);
+        for (;;) {
+            tCurrent = s.caller;
+            SwitchToFiber(s.caller);
+        }
     }
 };
 
@@ -71,13 +81,22 @@ void Strand::resume() {
     Impl& s = *impl_;
     if (s.done) return;
     // The thread stays a fiber from then on: other strands may use it too.
-    if (!IsThreadAFiber() && !ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH))
-        throw std::runtime_error("ConvertThreadToFiberEx failed");
-    s.caller = GetCurrentFiber();
+    if (!tCurrent) {
+        if (IsThreadAFiber()) throw std::logic_error("this thread was made a fiber elsewhere");
+        tCurrent = ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH);
+        if (!tCurrent) throw std::runtime_error("ConvertThreadToFiberEx failed");
+    }
+    s.caller = tCurrent;
+    tCurrent = s.fiber;
     SwitchToFiber(s.fiber);
+    tCurrent = s.caller;
 }
 
-void Strand::suspend() { SwitchToFiber(impl_->caller); }
+void Strand::suspend() {
+    Impl& s = *impl_;
+    tCurrent = s.caller;
+    SwitchToFiber(s.caller);
+}
 
 #else
 
