@@ -20,7 +20,8 @@ FormDesign crowdDesign() {
     d.caption = "Crowd";
     d.clientWidth = 3000;
     d.clientHeight = 3000;
-    const char* names[] = {"LabelA3", "LabelB3", "LabelC3", "Lab3", "Label3", "Label", "L", "Text1", "Timer1", "Frame1"};
+    const char* names[] = {"LabelA3", "LabelB3", "LabelC3", "Lab3",   "Label3",
+                           "Label",   "L",       "Text1",   "Timer1", "Frame1"};
     for (const char* n : names) d.controls.push_back({.kind = Kind::Label, .name = n, .width = 100, .height = 100});
     for (int i = 0; i < 12; ++i)
         d.controls.push_back({.kind = Kind::Label, .name = "Row", .index = i, .width = 100, .height = 100});
@@ -43,7 +44,9 @@ struct Fixture {
     sim::SimHost host;
     Runtime rt{host};
     Crowd crowd{rt};
-    Fixture() { host.start([this] { crowd.Show(); }); }
+    Fixture() {
+        host.start([this] { crowd.Show(); });
+    }
     ~Fixture() { host.shutdown(); }
 };
 
@@ -60,8 +63,8 @@ TEST(Lookup, EveryControlIsFoundByItsNameAndIndexAndNothingElseIs) {
     const struct {
         const char* name;
         int index;
-    } absent[] = {{"LabelD3", -1}, {"Label3", 0}, {"Row", -1}, {"Row", 12}, {"Cell", 1}, {"label3", -1},
-                  {"", -1},        {"Labe", -1},  {"Lab", -1}, {"Entry ", -1}};
+    } absent[] = {{"LabelD3", -1}, {"Label3", 0}, {"Row", -1},  {"Row", 12}, {"Cell", 1},
+                  {"label3", -1},  {"", -1},      {"Labe", -1}, {"Lab", -1}, {"Entry ", -1}};
     for (const auto& a : absent) EXPECT_EQ(f.crowd.peek(a.name, a.index), nullptr) << a.name << "(" << a.index << ")";
     EXPECT_THROW(f.crowd.ctl("Row", 12), std::logic_error);
 }
