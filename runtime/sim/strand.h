@@ -5,7 +5,11 @@
 // Two ways to build it, chosen at build time: a stackful coroutine (ucontext
 // on Linux, a fiber on Windows), where a turn is a few register swaps; or a
 // thread handing each turn over through a condition variable, for platforms
-// with neither (the wasm build's node run).
+// with neither. The wasm build's node run takes the thread: Emscripten's
+// fibers need Asyncify, which rewrites every function that may lie under a
+// switch (here any handler, as any may open a box), and this Emscripten's C++
+// exceptions, which end a run by unwinding the waiting handlers, go through
+// JavaScript frames that Asyncify cannot save.
 #pragma once
 
 #include <functional>
