@@ -7,9 +7,11 @@
 // thread handing each turn over through a condition variable, for platforms
 // with neither. The wasm build's node run takes the thread: Emscripten's
 // fibers need Asyncify, which rewrites every function that may lie under a
-// switch (here any handler, as any may open a box), and this Emscripten's C++
-// exceptions, which end a run by unwinding the waiting handlers, go through
-// JavaScript frames that Asyncify cannot save.
+// switch (here any handler, as any may open a box), and a run ends by an
+// exception unwinding the waiting handlers, which in this Emscripten are
+// thrown through JavaScript (invoke_*) frames in between; the page itself
+// uses those fibers without exceptions. Speed matters less there: its tests
+// run once, not a million events long.
 #pragma once
 
 #include <functional>
