@@ -133,6 +133,27 @@ struct Strand::Impl {
     }
 };
 
+namespace {
+// Saves the running context in `from` and runs `to`; returns once something
+// switches back to `from`.
+#ifdef ZORNEX_ASAN_FIBERS
+// Not swapcontext here: AddressSanitizer's interceptor of it prints a warning
+// in every process and resets the shadow memory of the whole stack it
+// switches to. Made of getcontext and setcontext, the switch leaves the
+// sanitizer's view to the fiber annotations. (It costs a second system call
+// for the signal mask, which only the sanitized build pays.)
+[[gnu::noinline]] void switchContext(ucontext_t* from, const ucontext_t* to) {
+    volatile bool back = false;
+    getcontext(from);
+    if (back) return;
+    back = true;
+    setcontext(to);
+}
+#else
+void switchContext(ucontext_t* from, const ucontext_t* to) { swapcontext(from, to); }
+#endif
+}  // namespace
+
 Strand::Strand(std::function<void()> body) : impl_(std::make_unique<Impl>()) {
     Impl& s = *impl_;
     s.body = std::move(body);
@@ -165,7 +186,7 @@ void Strand::resume() {
     void* fake = nullptr;
     __sanitizer_start_switch_fiber(&fake, s.stackBottom(), kStackBytes);
 #endif
-    swapcontext(&s.outside, &s.inside);
+    switchContext(&s.outside, &s.inside);
 #ifdef ZORNEX_ASAN_FIBERS
     __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
 #endif
@@ -177,7 +198,7 @@ void Strand::suspend() {
     void* fake = nullptr;
     __sanitizer_start_switch_fiber(&fake, s.outsideBottom, s.outsideBytes);
 #endif
-    swapcontext(&s.inside, &s.outside);
+    switchContext(&s.inside, &s.outside);
 #ifdef ZORNEX_ASAN_FIBERS
     __sanitizer_finish_switch_fiber(fake, &s.outsideBottom, &s.outsideBytes);
 #endif
