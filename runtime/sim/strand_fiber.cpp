@@ -7,6 +7,7 @@
 // handler of one.
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/sim/strand.h"
 
@@ -15,6 +16,7 @@
 #else
 #include <sys/mman.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <cstdint>
 #endif
@@ -100,12 +102,19 @@ void Strand::suspend() {
 
 #else
 
+namespace {
+std::size_t pageBytes() {
+    static const std::size_t bytes = std::size_t(sysconf(_SC_PAGESIZE));
+    return bytes;
+}
+std::size_t mapBytes() { return kStackBytes + pageBytes(); }
+}  // namespace
+
 struct Strand::Impl {
     std::function<void()> body;
     ucontext_t inside{};
     ucontext_t outside{};
     void* map = nullptr;  // the stack with its guard page below
-    std::size_t mapBytes = 0;
     bool done = false;
 #ifdef ZORNEX_ASAN_FIBERS
     // The caller's stack, learned on the first switch in.
@@ -114,7 +123,6 @@ struct Strand::Impl {
 #endif
 
     void* stackBottom() const { return static_cast<char*>(map) + pageBytes(); }
-    static std::size_t pageBytes() { return 4096; }
 
     // makecontext passes ints: the pointer goes in two halves.
     static void entry(unsigned hi, unsigned lo) {
@@ -154,15 +162,32 @@ void switchContext(ucontext_t* from, const ucontext_t* to) { swapcontext(from, t
 #endif
 }  // namespace
 
+namespace {
+// The last stack given back on this thread, kept for the next strand: a run
+// of random events starts a program, and so a strand, every hundred events
+// or so, and a fresh mapping costs three system calls and a page fault for
+// every page it touches.
+struct Spare {
+    void* map = nullptr;
+    ~Spare() {
+        if (map) munmap(map, mapBytes());
+    }
+};
+thread_local Spare tSpare;
+}  // namespace
+
 Strand::Strand(std::function<void()> body) : impl_(std::make_unique<Impl>()) {
     Impl& s = *impl_;
     s.body = std::move(body);
-    s.mapBytes = kStackBytes + Impl::pageBytes();
-    s.map = mmap(nullptr, s.mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
-                 -1, 0);
-    if (s.map == MAP_FAILED) throw std::runtime_error("no memory for a strand's stack");
-    // A stack overflow faults on the guard page instead of writing past it.
-    mprotect(s.map, Impl::pageBytes(), PROT_NONE);
+    if (tSpare.map) {
+        s.map = std::exchange(tSpare.map, nullptr);
+    } else {
+        s.map = mmap(nullptr, mapBytes(), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+        if (s.map == MAP_FAILED) throw std::runtime_error("no memory for a strand's stack");
+        // A stack overflow faults on the guard page instead of writing past it.
+        mprotect(s.map, pageBytes(), PROT_NONE);
+    }
     if (getcontext(&s.inside) != 0) throw std::runtime_error("getcontext failed");
     s.inside.uc_stack.ss_sp = s.stackBottom();
     s.inside.uc_stack.ss_size = kStackBytes;
@@ -176,7 +201,11 @@ Strand::~Strand() {
     // Frames left poisoned on the stack must not outlive it in the shadow.
     ASAN_UNPOISON_MEMORY_REGION(impl_->stackBottom(), kStackBytes);
 #endif
-    munmap(impl_->map, impl_->mapBytes);
+    if (!tSpare.map) {
+        tSpare.map = impl_->map;
+    } else {
+        munmap(impl_->map, mapBytes());
+    }
 }
 
 void Strand::resume() {
