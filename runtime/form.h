@@ -2,6 +2,7 @@
 // A screen object lives for the whole run; being loaded is its state.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,15 +75,32 @@ public:
     void dispatch(Control* control, Event event);
 
     // Creates the screen hidden if it is not loaded.
-    void ensureLoaded();
+    void ensureLoaded() {
+        if (!loaded_) load();
+    }
 
 private:
     friend class Runtime;
 
+    void load();
+
     Runtime& runtime_;
     const FormDesign& design_;
     std::vector<std::unique_ptr<Control>> controls_;
-    std::map<std::pair<const Control*, Event>, Handler> handlers_;
+    // The controls by name and index, in an open-addressed table a power of
+    // two long with at least one empty slot: handlers look controls up by
+    // name on every tick of a 5 ms timer.
+    struct Slot {
+        std::uint64_t key;      // the name's length, letters and index, as placed
+        std::string_view name;  // the design's, kept here to spare two loads
+        Control* control;
+    };
+    std::vector<Slot> byName_;
+    // One slot per event of the screen and of each control, in table order:
+    // a tick finds its handler without a search.
+    std::vector<Handler> handlers_;
+    static constexpr std::size_t kEvents = 4;
+    std::size_t handlerSlot(const Control* control, Event event) const;
     bool loaded_ = false;
     bool shown_ = false;
     Control* focus_ = nullptr;

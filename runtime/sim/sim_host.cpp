@@ -14,55 +14,36 @@ SimHost::SimHost() = default;
 SimHost::~SimHost() { shutdown(); }
 
 void SimHost::start(std::function<void()> startup) {
-    if (thread_.joinable()) throw std::logic_error("simulated host already started");
-    thread_ = std::thread([this] {
+    if (strand_) throw std::logic_error("simulated host already started");
+    strand_ = std::make_unique<Strand>([this] {
         try {
             for (;;) runNextStep();
         } catch (const Shutdown&) {
+        } catch (...) {
+            // Nothing may leave the strand's own stack; the next step's
+            // caller gets it.
+            error_ = std::current_exception();
         }
-        std::lock_guard lock(mutex_);
-        idle_ = true;
-        cv_.notify_all();
     });
     post(std::move(startup));
 }
 
 void SimHost::shutdown() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    cv_.notify_all();
-    thread_.join();
+    if (!strand_) return;
+    if (stepping_) throw std::logic_error("the simulated host cannot shut down from a step");
+    stopping_ = true;
+    strand_->resume();
+    strand_.reset();
 }
-
-namespace {
-// The two threads hand each step to each other many thousand times a
-// second, and a step usually takes microseconds: wait a little while awake
-// before sleeping on the condition, so that a handoff costs a cache line
-// rather than two trips through the scheduler.
-template <class Ready>
-void spinBriefly(Ready ready) {
-    // Yielding, not pausing: on a busy machine the other side needs the core.
-    for (int i = 0; i < 4000 && !ready(); ++i) std::this_thread::yield();
-}
-}  // namespace
 
 void SimHost::post(std::function<void()> step) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!thread_.joinable() || stopping_) throw std::logic_error("simulated host is not running");
-        pending_ = std::move(step);
-        stepReady_ = true;
-        idle_ = false;
-    }
-    cv_.notify_all();
-    spinBriefly([this] { return idle_.load(std::memory_order_acquire); });
-    {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return idle_.load(); });
-    }
+    if (!strand_ || stopping_ || strand_->finished()) throw std::logic_error("simulated host is not running");
+    if (stepping_) throw std::logic_error("a step cannot post another step");
+    pending_ = std::move(step);
+    stepReady_ = true;
+    stepping_ = true;
+    strand_->resume();
+    stepping_ = false;
     if (error_) {
         auto e = error_;
         error_ = nullptr;
@@ -71,25 +52,12 @@ void SimHost::post(std::function<void()> step) {
 }
 
 void SimHost::runNextStep() {
-    std::function<void()> step;
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        if (!stepReady_) {
-            // The step before has run its course: the test may go on.
-            idle_ = true;
-            wake = true;
-        }
-    }
-    if (wake) cv_.notify_all();
-    spinBriefly([this] { return stepReady_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_acquire); });
-    {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return stepReady_.load() || stopping_.load(); });
-        if (stopping_) throw Shutdown{};
-        step = std::move(pending_);
-        stepReady_ = false;
-    }
+    // The step before has run its course: the test may go on.
+    while (!stepReady_ && !stopping_) strand_->suspend();
+    if (stopping_) throw Shutdown{};
+    std::function<void()> step = std::move(pending_);
+    pending_ = nullptr;
+    stepReady_ = false;
     try {
         step();
     } catch (const Shutdown&) {

@@ -1,29 +1,28 @@
 // A host without windows for tests: a virtual clock, scripted input and a
 // transcript of what a user would see and hear.
 //
-// The screens run on a thread of their own, strictly taking turns with the
-// test: every step (click, move, advance the clock, dismiss a box) runs
-// there, and the step call returns once that thread waits for the next
-// step, either idle or inside a message box's nested loop. A test thus reads
-// naturally, and can look at the screens while a box is open.
+// The screens run on a strand of their own (a coroutine, one per start),
+// strictly taking turns with the test: every step (click, move, advance the
+// clock, dismiss a box) runs there, and the step call returns once the
+// screens wait for the next step, either idle or inside a message box's
+// nested loop. A test thus reads naturally, and can look at the screens
+// while a box is open.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "runtime/host.h"
 #include "runtime/runtime.h"
+#include "runtime/sim/strand.h"
 #include "runtime/tick_schedule.h"
 
 namespace rt::sim {
@@ -38,9 +37,9 @@ public:
     SimHost();
     ~SimHost() override;
 
-    // Starts the screens' thread and runs `startup` on it.
+    // Starts the screens' strand and runs `startup` on it.
     void start(std::function<void()> startup);
-    // Unwinds every handler still waiting in a box and ends the thread. Must
+    // Unwinds every handler still waiting in a box and ends the strand. Must
     // run before the screens are destroyed.
     void shutdown();
 
@@ -66,7 +65,7 @@ public:
     void dismiss();            // the top box
     void dismiss(int nth);     // the nth open box, 0 = first opened
     void closeWindow(Form& form);  // the window manager's close request
-    void run(std::function<void()> fn);  // any code on the screens' thread
+    void run(std::function<void()> fn);  // any code on the screens' strand
 
     // State, read between steps.
     std::int64_t now() const { return now_; }
@@ -105,7 +104,7 @@ private:
     };
 
     void post(std::function<void()> step);
-    // On the screens' thread: waits for the next step and runs it.
+    // On the screens' strand: waits for the next step and runs it.
     void runNextStep();
     void log(std::string what);
     void advanceTo(std::int64_t target);
@@ -113,14 +112,12 @@ private:
     static void centreOf(const Control& c, float& x, float& y);
     void key(Key key, bool shift);
 
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::condition_variable cv_;
+    // The strand hands each turn over completely, so these need no lock.
+    std::unique_ptr<Strand> strand_;
     std::function<void()> pending_;
-    // Written under mutex_; read without it only while waiting awake.
-    std::atomic<bool> stepReady_{false};
-    std::atomic<bool> idle_{true};
-    std::atomic<bool> stopping_{false};
+    bool stepReady_ = false;
+    bool stopping_ = false;
+    bool stepping_ = false;  // a step is running on the strand
     std::exception_ptr error_;
 
     std::int64_t now_ = 0;
