@@ -18,10 +18,12 @@
 // screens that came, screens that went, changed captions, boxes that came,
 // the end. Every host must give the transcript of the simulated host.
 //
-// Waits add up to a schedule from the start: a host on real time waits until
-// that much time has passed since the start, so that the time its steps take
-// does not add up. The scenarios wait to the middle between two ticks, where a
-// host on real time has room either way.
+// Waits one after another add up: a host on real time waits until their sum
+// has passed since the end of the last step before them that acts (a read
+// does not), so that the time its own turns take does not add up; the
+// timers' deadlines are anchored at the steps that start them. The scenarios
+// wait to the middle between two ticks, where a host on real time has room
+// either way.
 //
 // A JavaScript reader of the same files is tests/web/scenarios.js; keep the
 // two alike.
@@ -46,7 +48,8 @@ struct Step {
     std::string control;  // Click, Move, Read: a key such as "Command1" or "Label1(2)"
     std::string key;      // Key, KeyDown, KeyUp
     std::int64_t ms = 0;  // Wait: how long
-    std::int64_t at = 0;  // the schedule: ms since the start once this step has run
+    std::int64_t at = 0;  // ms since the start once this step has run
+    std::int64_t since = 0;  // Wait: ms since the end of the last step before it that acts
     std::vector<std::string> expected;  // the lines under the step
 };
 
@@ -86,7 +89,7 @@ inline Scenario parse(const std::string& name, std::string_view text) {
     std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
-    std::int64_t at = 0;
+    std::int64_t at = 0, since = 0;
     auto fail = [&](const std::string& why) {
         throw std::runtime_error(name + ":" + std::to_string(number) + ": " + why + ": " + line);
     };
@@ -128,6 +131,7 @@ inline Scenario parse(const std::string& name, std::string_view text) {
             st.ms = std::stoll(ms);
             if (st.ms <= 0) fail("a wait is at least 1 ms");
             at += st.ms;
+            since += st.ms;
         } else if (verb == "dismiss") {
             st.verb = Verb::Dismiss;
         } else if (verb == "close") {
@@ -140,6 +144,11 @@ inline Scenario parse(const std::string& name, std::string_view text) {
         if (words >> extra) fail("more words than the step takes");
         if (s.steps.empty() != (st.verb == Verb::Start)) fail("a scenario starts with start, once");
         st.at = at;
+        if (st.verb == Verb::Wait) {
+            st.since = since;
+        } else if (st.verb != Verb::Read) {
+            since = 0;
+        }
         s.steps.push_back(std::move(st));
     }
     if (s.steps.empty()) fail("no steps");

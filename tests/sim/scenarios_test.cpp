@@ -156,13 +156,18 @@ INSTANTIATE_TEST_SUITE_P(Shared, Scenarios, testing::ValuesIn(scenario::names())
 // The reader itself: what it takes and what it refuses.
 TEST(ScenarioFiles, ReadStepsScheduleAndTranscriptLines) {
     const scenario::Scenario s = scenario::parse("t", "# a comment\nstart\n  show Form4 \"Form4\"\n\nwait 300\n"
-                                                      "click Form4 Command1\n  unload Form4\nread calc Label1(2)\nwait 5\n");
-    ASSERT_EQ(s.steps.size(), 5u);
+                                                      "click Form4 Command1\n  unload Form4\nread calc Label1(2)\nwait 5\n"
+                                                      "read calc Label1\nwait 7\n");
+    ASSERT_EQ(s.steps.size(), 7u);
     EXPECT_EQ(s.header, std::vector<std::string>{"# a comment"});
     EXPECT_EQ(s.steps[0].expected, std::vector<std::string>{"show Form4 \"Form4\""});
     EXPECT_EQ(s.steps[2].verb, Verb::Click);
     EXPECT_EQ(s.steps[2].at, 300);
     EXPECT_EQ(s.steps[4].at, 305);
+    EXPECT_EQ(s.steps[1].since, 300);
+    EXPECT_EQ(s.steps[4].since, 5) << "counted from the click";
+    EXPECT_EQ(s.steps[6].since, 12) << "and on across the read";
+    EXPECT_EQ(s.steps[6].at, 312);
     std::string name;
     int index;
     scenario::splitKey(s.steps[3].control, name, index);
