@@ -55,7 +55,7 @@ public:
             self() = this;
             // Until this program has ended (every box's loop unwinds by
             // itself then) or the run is over.
-            w32test::pumpUntil([&] { return ended_ || done_ >= count_ || !failure_.empty(); }, 600s);
+            w32test::pumpUntil([&] { return (ended_ && !pending_) || done_ >= count_ || !failure_.empty(); }, 600s);
             KillTimer(nullptr, timer_);
             // Unwinds the boxes' loops before the screens go.
             for (HWND b : host().openBoxes()) PostMessageW(b, WM_COMMAND, IDOK, 0);
@@ -106,14 +106,15 @@ private:
     // One turn: check the event in flight once its input is taken, or send
     // the next one.
     void turn() {
-        if (busy_ || ended_ || done_ >= count_ || !failure_.empty()) return;
+        if (busy_ || done_ >= count_ || !failure_.empty()) return;
         busy_ = true;
         if (pending_) {
+            // The event that ended the program is checked too.
             if (GetQueueStatus(QS_INPUT) == 0 && std::chrono::steady_clock::now() >= settleAt_) {
                 pending_ = false;
                 checkEvent();
             }
-        } else {
+        } else if (!ended_) {
             const fuzz::Event e = fuzz::generate(rng_, shape());
             life_.push_back(e);
             apply(e);
@@ -282,4 +283,5 @@ TEST(Win32RandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
     ASSERT_EQ(failure, "");
     EXPECT_EQ(r.events(), count);
     EXPECT_GT(r.seen().size(), 6u) << "the run met many of the screens";
+    EXPECT_FALSE(r.endings().empty()) << "the programs that ended were checked at their end";
 }
