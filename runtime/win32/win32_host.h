@@ -6,6 +6,11 @@
 // drawn on their screen, back to front in table order, and the mouse over
 // them is routed with hitTest(). Timers are SetTimer timers, which keep
 // ticking inside the nested loop of MessageBoxW.
+//
+// By subject: win32_host.cpp set-up and lookups, screens.cpp the screens'
+// windows, input.cpp the mouse, keys and focus, drawing.cpp a screen's
+// picture, boxes.cpp message boxes, timers.cpp timers and the beep; each
+// kind's binding (binding.h) in native_controls.cpp or drawn_controls.cpp.
 #pragma once
 
 #ifndef NOMINMAX
@@ -18,23 +23,14 @@
 
 #include <functional>
 #include <map>
-#include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "runtime/host.h"
 #include "runtime/runtime.h"
+#include "runtime/win32/binding.h"
+#include "runtime/win32/drawing.h"
 
 namespace rt::win32 {
-
-// UTF-8 of the model to UTF-16 of the API, and back.
-std::wstring wide(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
-// Twips to pixels.
-int px(float twips);
-// A colour of the forms layer against the classic system colours.
-COLORREF colorRef(const Color& c);
 
 class Win32Host : public Host {
 public:
@@ -95,11 +91,20 @@ private:
     static LRESULT CALLBACK cbtProc(int, WPARAM, LPARAM);
 
     LRESULT onForm(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // The input among a screen's messages: true when handled, with `result`.
+    bool onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT onService(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
+    // Every call into the forms layer: a handler runs under it.
     template <class Fn>
-    void call(Fn&& fn);
+    void call(Fn&& fn) {
+        ++depth_;
+        fn();
+        --depth_;
+        afterCall();
+    }
+    void afterCall();
     View* viewOf(HWND formWindow);
     View* viewOf(const Form& form);
     const View* viewOf(const Form& form) const;
@@ -115,11 +120,6 @@ private:
     void routeMouse(View& v, POINT client);
     void paint(View& v, HDC dc);
     void paintContainer(View& v, HDC dc, const Control* container);
-    void drawControl(HDC dc, const Control& c, const RECT& r);
-    void setNativeText(HWND h, const Control& c);
-    HFONT fontOf(const Control& c);
-    HFONT font(const FontSpec& spec);
-    HBRUSH brush(COLORREF colour);
     void reap();
     void ringNext();
 
@@ -136,8 +136,7 @@ private:
     std::vector<HWND> graveyard_;
     std::vector<Box> boxes_;
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating
-    std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
-    std::map<COLORREF, HBRUSH> brushes_;
+    Gdi gdi_;
     bool applying_ = false;
     int depth_ = 0;
     bool reapPosted_ = false;
