@@ -33,6 +33,11 @@ void Win32Host::createView(Form& form) {
     }
     if (d.controlBox && d.border != FormBorder::None) style |= WS_SYSMENU;
     if (d.showInTaskbar) ex |= WS_EX_APPWINDOW;
+    // A screen without a taskbar button is restored as soon as it is
+    // minimised (WM_SIZE). Wine tells a window that the window manager has
+    // iconified it (SC_MINIMIZE) only if it has a minimise box; without a
+    // system menu, Windows draws no such box.
+    if (!d.showInTaskbar && !(style & WS_SYSMENU)) style |= WS_MINIMIZEBOX;
     v.hwnd = CreateWindowExW(ex, kFormClass, wide(d.caption).c_str(), style, 0, 0, 10, 10,
                              d.showInTaskbar ? nullptr : owner_, nullptr, instance_, nullptr);
     windows_[v.hwnd] = &form;
@@ -67,8 +72,10 @@ void Win32Host::placeWindow(View& v) {
     RECT r{at.x, at.y, at.x + w, at.y + h};
     AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(v.hwnd, GWL_STYLE)), FALSE,
                        DWORD(GetWindowLongPtrW(v.hwnd, GWL_EXSTYLE)));
+    placing_ = true;
     SetWindowPos(v.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_ = false;
 }
 
 void Win32Host::showView(Form& form) {
@@ -183,6 +190,20 @@ LRESULT Win32Host::onForm(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == SIZE_MINIMIZED && !form.design().showInTaskbar) PostMessageW(hwnd, kRestore, 0, 0);
         break;
     case kRestore: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case WM_WINDOWPOSCHANGED:
+        // Moved by someone else: the window manager, for a drag or for full
+        // screen. Wine passes a window manager's full screen on without a
+        // word and tells it the window's real state only when the program
+        // places the window: place it where it now is.
+        if (!placing_ && !(reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_NOMOVE))
+            PostMessageW(hwnd, kSettle, 0, 0);
+        break;
+    case kSettle:
+        placing_ = true;
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        placing_ = false;
+        return 0;
     default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

@@ -138,6 +138,7 @@ private:
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating
     Gdi gdi_;
     bool applying_ = false;
+    bool placing_ = false;  // the host itself is moving a screen
     int depth_ = 0;
     bool reapPosted_ = false;
     int beepsRequested_ = 0;

@@ -54,7 +54,11 @@ TEST_P(EveryScreen, IsAWindowOfItsClientSizeDecorationAndPlace) {
     const LONG style = GetWindowLongW(w, GWL_STYLE), ex = GetWindowLongW(w, GWL_EXSTYLE);
     EXPECT_EQ((style & WS_CAPTION) == WS_CAPTION, d.border != FormBorder::None);
     EXPECT_EQ((style & WS_SYSMENU) != 0, d.controlBox) << "close box and system menu";
-    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX), 0) << "fixed in size";
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0) << "fixed in size";
+    // The minimise box that lets Wine report a window manager's minimise,
+    // where no system menu would draw it: it is never seen.
+    EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, !d.showInTaskbar && !d.controlBox) << "minimise box";
+    EXPECT_FALSE((style & WS_MINIMIZEBOX) && (style & WS_SYSMENU)) << "a minimise box drawn";
     if (d.border == FormBorder::FixedDialog) {
         EXPECT_NE(ex & WS_EX_DLGMODALFRAME, 0);
     }
