@@ -1,5 +1,6 @@
 #include "runtime/form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "runtime/runtime.h"
@@ -94,7 +95,25 @@ Control* Form::nextFocus(const Control* from, bool backwards) const {
     for (std::size_t i = 0; from && i < stops.size(); ++i)
         if (stops[i] == from || sameGroup(*stops[i], *from)) at = i;
     std::size_t next;
-    if (at == stops.size()) {
+    if (at == stops.size() && from) {
+        // From a control that is no stop now (disabled or hidden): the stop
+        // that follows it (or precedes it) in the tab order.
+        const std::vector<Control*> order = tabOrder();
+        const auto pos = std::find(order.begin(), order.end(), from);
+        next = backwards ? stops.size() - 1 : 0;
+        if (pos != order.end()) {
+            const std::size_t n = order.size(), p = std::size_t(pos - order.begin());
+            bool found = false;
+            for (std::size_t k = 1; k < n && !found; ++k) {
+                const Control* c = order[backwards ? (p + n - k) % n : (p + k) % n];
+                for (std::size_t i = 0; i < stops.size() && !found; ++i)
+                    if (stops[i] == c || sameGroup(*stops[i], *c)) {
+                        next = i;
+                        found = true;
+                    }
+            }
+        }
+    } else if (at == stops.size()) {
         next = backwards ? stops.size() - 1 : 0;
     } else {
         next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();

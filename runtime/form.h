@@ -49,12 +49,18 @@ public:
     // The control that gets the focus when the screen opens.
     Control* firstFocus() const;
     // Where Tab (or Shift+Tab, backwards) moves the focus from `from`
-    // (nullptr: from nowhere). A group of option buttons is one stop,
-    // entered at its selected button. nullptr when nothing can take it.
+    // (nullptr: from nowhere; a control that cannot take the focus now: the
+    // stop after it in the tab order). A group of option buttons is one
+    // stop, entered at its selected button. nullptr when nothing can take it.
     Control* nextFocus(const Control* from, bool backwards = false) const;
     // The option buttons of one group (the same direct container) that can
     // take the focus, in tab order.
     std::vector<Control*> groupOf(const Control& option) const;
+    // The control that holds the keyboard focus (nullptr: the screen
+    // itself). The layer moves it (Runtime): firstFocus() when the screen is
+    // shown, a press on a control that can take it, Tab, the arrows in an
+    // option group, and away from a control that is disabled or hidden.
+    Control* focused() const { return focus_; }
 
     void MsgBox(const std::string& text, int style, const std::string& title);
     void Beep();
@@ -79,6 +85,7 @@ private:
     std::map<std::pair<const Control*, Event>, Handler> handlers_;
     bool loaded_ = false;
     bool shown_ = false;
+    Control* focus_ = nullptr;
 };
 
 }  // namespace rt

@@ -17,8 +17,9 @@
 //     FixedSingle and FixedDialog have a fixed border. The close box (and a
 //     system menu) only where controlBox is set; no minimise or maximise box.
 //   - Place: StartPosition::CenterScreen centres the client area on the work
-//     area; Manual puts the client area's corner at (left, top) twips from the
-//     screen's corner. A taskbar button only where showInTaskbar is set.
+//     area, keeping the title bar of a window larger than it on it
+//     (centredClientPlace, host_room.h); Manual puts the client area's
+//     corner at (left, top) twips from the screen's corner. A taskbar button only where showInTaskbar is set.
 //   - Icon: the program icon (32 x 32 and 16 x 16, 16 colours) on screens
 //     that have a control box or a title bar, except where the design gives
 //     none (the about box shows no icon of its own).
@@ -27,7 +28,7 @@
 //   - The window manager's (or the system menu's) close goes to
 //     Runtime::closeRequested; nothing else closes a window.
 //   - destroyView may defer the real destruction until no handler is on the
-//     stack, but the window disappears at once.
+//     stack (HandlerDepth, host_room.h), but the window disappears at once.
 //
 // Controls (createView builds them all, controlChanged keeps them current)
 //   - One view per control of the design table, inside its container (the
@@ -51,26 +52,37 @@
 //     point size (the classic faces where the platform has them). Colours:
 //     RGB as given; system colours from the classic palette.
 //   - Disabled controls are drawn disabled (grey captions).
-//   - Focus: the screen opens with Form::firstFocus(); Tab and Shift+Tab
-//     follow Form::nextFocus() (an option group is one stop); an arrow key
-//     on an option button goes to Runtime::arrowKey and the focus to the
-//     button it returns.
+//   - Focus: the screen opens with the focus on Form::focused() (its
+//     firstFocus()); afterwards the layer moves it and says so through
+//     focusChanged. The host shows it where the layer puts it and moves it
+//     on its own nowhere (a toolkit's arrow-key or disabled-widget focus
+//     moves are kept from happening or overridden).
+//   - Pressed buttons: a push or option button looks pressed while
+//     showPressed says so (the layer's pointer and Space rules).
 //
-// Input (the host calls the Runtime's entry points)
-//   - Mouse moves: to Runtime::mouseMove with the control under the pointer
-//     (front-most, looking into frames; shapes and lines let it through; a
-//     label with no handler still takes it), or nullptr for the screen
-//     itself. The host's own routing must agree with hitTest() (hit_test.h),
-//     which a host without native child windows uses as it is.
-//   - Clicks (press and release on the same control) to Runtime::click;
-//     Space or Enter on the focused control to Runtime::pressFocused.
-//   - The layer drops input while a box is open and input to disabled
-//     controls; the host need not check either.
+// Input: a host reports, the layer decides (Runtime, runtime.h)
+//   - The pointer: pointerMoved / pointerPressed / pointerReleased with the
+//     place in twips of the screen's client area (pixelToTwips of a logical
+//     pixel, host_room.h), primary button only. Hit testing (hitTest(),
+//     hit_test.h), press and release pairing, capture while pressed, the
+//     focus a press gives, disabled controls and open boxes are the layer's.
+//   - Keys: keyDown / keyUp with the layer's Key (Key::Other for any other
+//     key), Shift, and whether the platform repeats a held key. When the
+//     layer returns true the key goes no further (a text box keeps the keys
+//     it edits with; everything else is taken). A platform that repeats a
+//     held key as up-and-down pairs reports only the downs, as repeats.
+//   - Older entry points, for hosts that route natively: Runtime::mouseMove
+//     with the control under the pointer (nullptr: the screen), click,
+//     pressFocused, arrowKey. The layer drops input while a box is open and
+//     input to disabled controls either way.
+//   - The window manager's close: Runtime::closeRequested.
 //
 // Timers (startTimer, stopTimer)
 //   - A started timer ticks every Interval() ms, each tick through
 //     Runtime::tick, on the GUI thread, against its deadlines (previous
-//     deadline plus the interval), not against when its last tick ran.
+//     deadline plus the interval), not against when its last tick ran:
+//     one TickSchedule (tick_schedule.h) per timer, re-armed before the
+//     tick runs, missed deadlines skipped without a burst.
 //   - Ticks are re-entrant: while a tick's handler waits in a message box,
 //     the same timer keeps ticking and its handler may run again.
 //
@@ -89,7 +101,8 @@
 //
 // Sound and the end (beep, quit)
 //   - beep: the system's beep, audible where the platform can; several in a
-//     row may be spaced so that each is heard. It writes nothing, prints
+//     row are spaced BeepQueue::kSpacingMs apart (host_room.h) so that each
+//     is heard. It writes nothing, prints
 //     nothing and starts no process.
 //   - quit: the last screen has been unloaded; end the program (exit code 0)
 //     once the handler on the stack has returned.
@@ -140,6 +153,17 @@ public:
     virtual void beep() = 0;
     // No screen is loaded any more: end the program.
     virtual void quit() = 0;
+
+    // ---- duties with a default, for hosts that have nothing to show for them.
+
+    // The layer moved the focus of a shown screen (Form::focused()) to
+    // `focused`, nullptr: to the screen itself. Show it there, so that the
+    // platform's keys come from that control. Not called for the focus a
+    // screen opens with (showView puts it on Form::focused()).
+    virtual void focusChanged(Form& /*form*/, Control* /*focused*/) {}
+    // Show a push or option button pressed (down) or not, as the layer's
+    // pointer and Space rules say; the click itself comes from the layer.
+    virtual void showPressed(Control& /*button*/, bool /*down*/) {}
 };
 
 }  // namespace rt

@@ -19,6 +19,7 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "runtime/host_room.h"
 #include "runtime/qt/font_file.h"
 
 namespace rt::qt {
@@ -81,7 +82,7 @@ bool needSansSerif(int size, bool bold) {
     return it->second;
 }
 
-int pixels(float points) { return std::max(1, int(std::lround((points > 0 ? points : 8.25f) * 4.0f / 3.0f))); }
+int pixels(float points) { return pointsToPixels(points); }
 
 // A bitmap face drawn on a screen of two device pixels a pixel would come
 // out half its size; there, all text is in outline faces.
@@ -216,7 +217,8 @@ void installClassicLook() {
     if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(new ClassicStyle(windows));
 
-    const QColor face(192, 192, 192), text(0, 0, 0), window(255, 255, 255);
+    const auto rgb = [](std::uint32_t c) { return QColor::fromRgb(QRgb(c)); };
+    const QColor face = rgb(classic::kFace), text = rgb(classic::kText), window = rgb(classic::kWindow);
     QPalette pal;
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Window, face);
@@ -226,22 +228,21 @@ void installClassicLook() {
         pal.setColor(group, QPalette::Base, window);
         pal.setColor(group, QPalette::AlternateBase, window);
         pal.setColor(group, QPalette::Text, text);
-        pal.setColor(group, QPalette::Light, QColor(255, 255, 255));
+        pal.setColor(group, QPalette::Light, rgb(classic::kLight));
         // The inner light edge is the face colour itself on the classic
         // desktop: raised edges show one white line, sunken ones one white
         // line outside.
         pal.setColor(group, QPalette::Midlight, face);
-        pal.setColor(group, QPalette::Mid, QColor(160, 160, 160));
-        pal.setColor(group, QPalette::Dark, QColor(128, 128, 128));
-        pal.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
-        pal.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
-        pal.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
-        pal.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        pal.setColor(group, QPalette::Mid, rgb(classic::kMid));
+        pal.setColor(group, QPalette::Dark, rgb(classic::kDark));
+        pal.setColor(group, QPalette::Shadow, rgb(classic::kShadow));
+        pal.setColor(group, QPalette::Highlight, rgb(classic::kHighlight));
+        pal.setColor(group, QPalette::HighlightedText, rgb(classic::kHighlightText));
+        pal.setColor(group, QPalette::ToolTipBase, rgb(classic::kToolTip));
         pal.setColor(group, QPalette::ToolTipText, text);
     }
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, rgb(classic::kGrayText));
     QApplication::setPalette(pal);
 
     loadClassicFaces();

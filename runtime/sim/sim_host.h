@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,6 +24,7 @@
 
 #include "runtime/host.h"
 #include "runtime/runtime.h"
+#include "runtime/tick_schedule.h"
 
 namespace rt::sim {
 
@@ -50,6 +52,16 @@ public:
     void press();    // Space on the focused button, or OK on the top box
     void tab(bool backwards = false);  // Tab (Shift+Tab) on the active screen
     void arrow(int step);  // an arrow key on the focused option button (+1 down/right, -1 up/left)
+    // The raw input a platform reports, as it is, to the active screen (keys)
+    // or to the screen given (the pointer, at client twips).
+    void keyDown(Key key, bool shift = false, bool repeat = false);
+    void keyUp(Key key, bool shift = false);
+    void pointerDown(Form& form, float x, float y);
+    void pointerUp(Form& form, float x, float y);
+    // Whether the last key step was taken by the layer.
+    bool keyTaken() const { return keyTaken_; }
+    // Whether the layer shows the button pressed now.
+    bool shownPressed(const Control& button) const { return pressed_.count(&button) != 0; }
     void advance(std::int64_t ms);
     void dismiss();            // the top box
     void dismiss(int nth);     // the nth open box, 0 = first opened
@@ -66,6 +78,7 @@ public:
     int beeps() const { return beeps_; }
     bool ended() const { return quit_; }
     Form* active() const { return active_; }
+    // The focus of the active screen (the layer's, Form::focused()).
     Control* focus() const;
     // Whether the timer would tick now.
     bool timerRunning(const Control& timer) const { return timers_.count(&timer) != 0; }
@@ -81,12 +94,14 @@ public:
     void closeMessageBox(MessageBox& box) override;
     void beep() override;
     void quit() override;
+    void showPressed(Control& button, bool down) override;
 
 private:
     struct Shutdown {};
     struct Timer {
-        std::int64_t due;
+        TickSchedule schedule;
         std::uint64_t seq;
+        std::int64_t due() const;
     };
 
     void post(std::function<void()> step);
@@ -94,10 +109,9 @@ private:
     void runNextStep();
     void log(std::string what);
     void advanceTo(std::int64_t target);
-    void routeMove(Form& form, float x, float y);
     void routeClick(Form& form, float x, float y);
     static void centreOf(const Control& c, float& x, float& y);
-    Control* focusedIfActive() const;
+    void key(Key key, bool shift);
 
     std::thread thread_;
     mutable std::mutex mutex_;
@@ -115,8 +129,9 @@ private:
     std::map<const Control*, Timer> timers_;
     std::vector<MessageBox*> open_;
     std::vector<Entry> transcript_;
-    std::map<const Form*, Control*> focus_;
     Form* active_ = nullptr;
+    bool keyTaken_ = false;
+    std::set<const Control*> pressed_;
     std::vector<Form*> shownOrder_;  // screens shown and still loaded, last shown last
     int beeps_ = 0;
     bool quit_ = false;
