@@ -39,7 +39,38 @@ std::string narrow(std::wstring_view utf16) {
     return out;
 }
 
-int px(float twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+namespace {
+
+// Declares the program DPI-aware where Windows asks (Vista and later);
+// looked up, not imported, so that the program still loads on XP, which
+// never stretches a program.
+void declareDpiAware() {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    using Fn = BOOL(WINAPI*)();
+    if (auto fn = user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")))
+                         : nullptr)
+        fn();
+}
+
+}  // namespace
+
+int dpi() {
+    static const int value = [] {
+        // Before the first look at the screen: an unaware program is told 96.
+        declareDpiAware();
+        HDC screen = GetDC(nullptr);
+        const int d = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+        if (screen) ReleaseDC(nullptr, screen);
+        return d > 0 ? d : 96;
+    }();
+    return value;
+}
+
+int px(float twips) { return int(std::lround(double(twips) * dpi() / 1440.0)); }
+
+int scaled(int pixels) { return MulDiv(pixels, dpi(), 96); }
+
+float twipsAt(int pixel) { return float((pixel + 0.5) * 1440.0 / dpi()); }
 
 COLORREF colorRef(const Color& c) {
     switch (c.sys) {

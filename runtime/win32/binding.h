@@ -46,8 +46,17 @@ extern const Binding kLabel, kFrame, kShape, kLine, kImage, kPictureBox;
 // UTF-8 of the model to UTF-16 of the API, and back.
 std::wstring wide(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
-// Twips to pixels.
+// The screen's dots per inch. The program lays itself out at it (it tells
+// Windows so, and is not stretched as a bitmap): 1440 twips an inch, 72
+// points an inch, and the design's own pixels (pictures, pens, margins)
+// counted at 96 dots an inch.
+int dpi();
+// Twips to device pixels.
 int px(float twips);
+// A length of the design's pixels in device pixels.
+int scaled(int pixels);
+// A device pixel of a client area as twips for the forms layer: its centre.
+float twipsAt(int pixel);
 // A colour of the forms layer against the classic system colours.
 COLORREF colorRef(const Color& c);
 

@@ -15,7 +15,8 @@ Gdi::~Gdi() {
 }
 
 HFONT Gdi::font(const FontSpec& spec) {
-    const int height = int(std::lround(spec.size * 20.0f / kTwipsPerPixel));  // 20 twips a point
+    // Drawn at the screen's size, never stretched: 72 points an inch.
+    const int height = int(std::lround(double(spec.size) * dpi() / 72.0));
     auto key = std::make_tuple(spec.name, height, spec.bold);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;

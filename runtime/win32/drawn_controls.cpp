@@ -35,7 +35,9 @@ void drawFrame(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
     if (caption.empty()) return;
     SIZE size{};
     GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
-    RECT t{r.left + 7, r.top, r.left + 7 + std::min<LONG>(size.cx, std::max<LONG>(0, r.right - r.left - 14)),
+    const int inset = scaled(7);
+    RECT t{r.left + inset, r.top,
+           r.left + inset + std::min<LONG>(size.cx, std::max<LONG>(0, r.right - r.left - 2 * inset)),
            r.top + tm.tmHeight};
     RECT back{t.left - 1, t.top, t.right + 1, t.bottom};
     FillRect(dc, &back, gdi.brush(colorRef(c.BackColor())));
@@ -44,7 +46,7 @@ void drawFrame(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
 
 void drawShape(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
     const auto& d = c.design();
-    const int bw = std::max(1, d.borderWidth);
+    const int bw = std::max(1, scaled(d.borderWidth));
     // The pen inside the box, as the box gives its outer edge.
     HPEN pen = CreatePen(PS_INSIDEFRAME, bw, colorRef(c.BorderColor()));
     HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -67,7 +69,7 @@ void drawLine(HDC dc, const Control& c, const RECT&, Gdi&) {
     const auto& d = c.design();
     float ox = 0, oy = 0;
     if (c.container()) clientOrigin(*c.container(), ox, oy);
-    HPEN pen = CreatePen(PS_SOLID, std::max(1, d.borderWidth), colorRef(c.BorderColor()));
+    HPEN pen = CreatePen(PS_SOLID, std::max(1, scaled(d.borderWidth)), colorRef(c.BorderColor()));
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, px(ox + d.x1), px(oy + d.y1), nullptr);
     LineTo(dc, px(ox + d.x2), px(oy + d.y2));

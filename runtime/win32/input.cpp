@@ -44,7 +44,7 @@ bool Win32Host::key(View& v, Control* c, WPARAM vk, LPARAM lp) {
 
 void Win32Host::routeMouse(View& v, POINT p) {
     Form& form = *v.form;
-    Control* c = hitTest(form, float(p.x * kTwipsPerPixel), float(p.y * kTwipsPerPixel));
+    Control* c = hitTest(form, twipsAt(p.x), twipsAt(p.y));
     call([&] { form.runtime().mouseMove(form, c); });
 }
 
@@ -55,7 +55,7 @@ bool Win32Host::onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_MOUSEMOVE: routeMouse(v, clientOf(lp)); return true;
     case WM_LBUTTONDOWN: {
         const POINT p = clientOf(lp);
-        v.pressed = hitTest(form, float(p.x * kTwipsPerPixel), float(p.y * kTwipsPerPixel));
+        v.pressed = hitTest(form, twipsAt(p.x), twipsAt(p.y));
         v.pressing = true;
         SetCapture(hwnd);
         if (v.pressed && v.pressed->canFocus()) focus(v, v.pressed);
@@ -69,7 +69,7 @@ bool Win32Host::onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
         RECT client;
         GetClientRect(hwnd, &client);
         if (!PtInRect(&client, p)) return true;
-        Control* c = hitTest(form, float(p.x * kTwipsPerPixel), float(p.y * kTwipsPerPixel));
+        Control* c = hitTest(form, twipsAt(p.x), twipsAt(p.y));
         if (c != v.pressed) return true;
         call([&] { form.runtime().click(form, c); });
         return true;

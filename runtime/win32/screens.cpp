@@ -59,6 +59,15 @@ void Win32Host::createView(Form& form) {
     placeWindow(v);
 }
 
+// The frame around the design's client area.
+SIZE Win32Host::frameSize(const View& v) const {
+    const auto& d = v.form->design();
+    RECT r{0, 0, px(d.clientWidth), px(d.clientHeight)};
+    AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(v.hwnd, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrW(v.hwnd, GWL_EXSTYLE)));
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
 void Win32Host::placeWindow(View& v) {
     const auto& d = v.form->design();
     const int w = px(d.clientWidth), h = px(d.clientHeight);
@@ -190,6 +199,15 @@ LRESULT Win32Host::onForm(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == SIZE_MINIMIZED && !form.design().showInTaskbar) PostMessageW(hwnd, kRestore, 0, 0);
         break;
     case kRestore: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case WM_GETMINMAXINFO: {
+        // The screen's size, even where it is larger than the screen (a
+        // high DPI on a small one): Windows would cut it to the screen.
+        auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
+        const SIZE frame = frameSize(v);
+        mm->ptMaxTrackSize.x = std::max<LONG>(mm->ptMaxTrackSize.x, frame.cx);
+        mm->ptMaxTrackSize.y = std::max<LONG>(mm->ptMaxTrackSize.y, frame.cy);
+        return 0;
+    }
     case WM_WINDOWPOSCHANGED:
         // Moved by someone else: the window manager, for a drag or for full
         // screen. Wine passes a window manager's full screen on without a

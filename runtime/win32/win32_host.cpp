@@ -15,6 +15,8 @@ Win32Host* g_host = nullptr;
 
 Win32Host::Win32Host(HINSTANCE instance) : instance_(instance) {
     g_host = this;
+    // Declared DPI-aware before the first window, and the DPI read.
+    dpi();
     // The progress bar lives in comctl32. No manifest asks for version 6:
     // every control keeps the classic look.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};

@@ -114,6 +114,7 @@ private:
     void place(View& v, Control& c);
     void refreshTree(View& v, Control& c);
     void placeWindow(View& v);
+    SIZE frameSize(const View& v) const;
     void focus(View& v, Control* c);
     void moveFocus(View& v, bool backwards);
     bool key(View& v, Control* c, WPARAM vk, LPARAM lp);

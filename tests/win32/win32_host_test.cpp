@@ -216,7 +216,7 @@ const FormDesign& mouseDesign() {
 
 struct MouseCase {
     const char* name;
-    int x, y;  // client pixels
+    int x, y;  // client pixels at 96 dpi
     const char* heard;  // whose MouseMove handler runs; "" for none
 };
 
@@ -238,7 +238,7 @@ TEST_P(MouseRouting, AMoveGoesToTheFrontMostControlUnderThePointerAlone) {
     w32test::pumpFor(100ms);
     heard.clear();
     const MouseCase& c = GetParam();
-    w32test::pointerTo(w, c.x, c.y);
+    w32test::pointerTo(w, win32::scaled(c.x), win32::scaled(c.y));
     if (*c.heard) {
         EXPECT_TRUE(pumpUntil([&] { return !heard.empty(); }, 3s)) << "no move reported";
         w32test::pumpFor(100ms);
