@@ -28,12 +28,12 @@ LRESULT CALLBACK Win32Host::cbtProc(int code, WPARAM wp, LPARAM lp) {
 void Win32Host::runMessageBox(MessageBox& box) {
     if (box.dismissed) return;
     UINT icon = 0;
-    switch (box.style) {
-    case 16: icon = MB_ICONHAND; break;
-    case 32: icon = MB_ICONQUESTION; break;
-    case 48: icon = MB_ICONEXCLAMATION; break;
-    case 64: icon = MB_ICONASTERISK; break;
-    default: break;
+    switch (boxIconOf(box.style)) {
+    case BoxIcon::Stop: icon = MB_ICONHAND; break;
+    case BoxIcon::Question: icon = MB_ICONQUESTION; break;
+    case BoxIcon::Exclamation: icon = MB_ICONEXCLAMATION; break;
+    case BoxIcon::Information: icon = MB_ICONASTERISK; break;
+    case BoxIcon::None: break;
     }
     HWND owner = box.owner ? window(*box.owner) : nullptr;
     if (owner && !IsWindowVisible(owner)) owner = nullptr;

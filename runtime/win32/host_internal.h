@@ -11,7 +11,6 @@ inline constexpr UINT kReap = WM_APP + 1;     // destroy the windows of unloaded
 inline constexpr UINT kRestore = WM_APP + 2;  // a screen without taskbar button was minimised
 inline constexpr UINT kSettle = WM_APP + 3;   // a screen was moved from outside: place it where it is
 inline constexpr UINT_PTR kBeepTimer = 1;
-inline constexpr int kBeepSpacingMs = 180;
 inline constexpr wchar_t kOldProc[] = L"ZornexOldProc";  // a native control's own window procedure
 
 extern Win32Host* g_host;  // the one host: window procedures and the hook find it here

@@ -71,16 +71,20 @@ SIZE Win32Host::frameSize(const View& v) const {
 void Win32Host::placeWindow(View& v) {
     const auto& d = v.form->design();
     const int w = px(d.clientWidth), h = px(d.clientHeight);
+    const DWORD style = DWORD(GetWindowLongPtrW(v.hwnd, GWL_STYLE)), ex = DWORD(GetWindowLongPtrW(v.hwnd, GWL_EXSTYLE));
+    RECT frame{0, 0, w, h};
+    AdjustWindowRectEx(&frame, style, FALSE, ex);
     POINT at{px(d.left), px(d.top)};
     if (d.startPosition == StartPosition::CenterScreen) {
         RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        at = POINT{area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2};
+        const PixelPoint c = centredClientPlace(
+            w, h, FrameMargins{-frame.left, -frame.top, frame.right - w, frame.bottom - h},
+            PixelRect{area.left, area.top, area.right - area.left, area.bottom - area.top});
+        at = POINT{c.x, c.y};
     }
     // The client area, not the frame, goes to that place.
-    RECT r{at.x, at.y, at.x + w, at.y + h};
-    AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(v.hwnd, GWL_STYLE)), FALSE,
-                       DWORD(GetWindowLongPtrW(v.hwnd, GWL_EXSTYLE)));
+    RECT r{at.x + frame.left, at.y + frame.top, at.x + frame.right, at.y + frame.bottom};
     placing_ = true;
     SetWindowPos(v.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -92,7 +96,7 @@ void Win32Host::showView(Form& form) {
     if (!v) return;
     ShowWindow(v->hwnd, SW_SHOW);
     SetForegroundWindow(v->hwnd);
-    focus(*v, form.firstFocus());
+    showFocus(*v);
 }
 
 void Win32Host::destroyView(Form& form) {
@@ -103,7 +107,13 @@ void Win32Host::destroyView(Form& form) {
     windows_.erase(w);
     views_.erase(it);
     graveyard_.push_back(w);
-    if (depth_ == 0) call([] {});
+    // Destroyed once no handler can still be using it, after the message
+    // being handled.
+    depth_.defer([this] {
+        if (reapPosted_) return;
+        reapPosted_ = true;
+        PostMessageW(service_, kReap, 0, 0);
+    });
 }
 
 // A place, a visibility or an enabled state of a frame reaches everything in it.
@@ -133,9 +143,9 @@ void Win32Host::controlChanged(Control& c, Prop prop) {
     case Prop::Top:
     case Prop::Visible:
     case Prop::Enabled:
+        // The focus leaving a control that can no longer take it is the
+        // layer's (focusChanged).
         refreshTree(*v, c);
-        // The focus leaves a control that can no longer hold it.
-        if (v->focus && !v->focus->canFocus() && GetActiveWindow() == v->hwnd) focus(*v, v->form->nextFocus(v->focus));
         break;
     case Prop::Caption:
     case Prop::Selected:

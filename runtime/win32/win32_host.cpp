@@ -103,10 +103,7 @@ RECT Win32Host::controlRect(const Control& c) const {
     return RECT{l, t, l + px(c.Width()), t + px(c.Height())};
 }
 
-Control* Win32Host::focused(const Form& form) const {
-    const View* v = viewOf(form);
-    return v ? v->focus : nullptr;
-}
+Control* Win32Host::focused(const Form& form) const { return viewOf(form) ? form.focused() : nullptr; }
 
 std::vector<HWND> Win32Host::openBoxes() const {
     std::vector<HWND> out;
@@ -144,18 +141,9 @@ Control* Win32Host::controlOf(const View& v, HWND child) const {
 
 // ---- calls into the forms layer ----------------------------------------------------
 
-void Win32Host::afterCall() {
-    if (depth_ == 0 && !graveyard_.empty() && !reapPosted_) {
-        // No handler is on the stack any more: the windows of unloaded
-        // screens go once this message has been handled.
-        reapPosted_ = true;
-        PostMessageW(service_, kReap, 0, 0);
-    }
-}
-
 void Win32Host::reap() {
     reapPosted_ = false;
-    if (depth_ != 0) return;
+    if (depth_.depth() != 0) return;
     std::vector<HWND> dead;
     dead.swap(graveyard_);
     for (HWND w : dead) DestroyWindow(w);

@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "runtime/host.h"
+#include "runtime/host_room.h"
 #include "runtime/runtime.h"
+#include "runtime/tick_schedule.h"
 #include "runtime/win32/binding.h"
 #include "runtime/win32/drawing.h"
 
@@ -70,15 +72,18 @@ public:
     void closeMessageBox(MessageBox& box) override;
     void beep() override;
     void quit() override;
+    void focusChanged(Form& form, Control* focused) override;
+    void showPressed(Control& button, bool down) override;
 
 private:
     struct View {
         Form* form = nullptr;
         HWND hwnd = nullptr;
         std::map<const Control*, HWND> children;
-        Control* focus = nullptr;
-        Control* pressed = nullptr;  // drawn control (or the screen) under a held left button
-        bool pressing = false;
+    };
+    struct Timer {
+        Control* control;
+        TickSchedule schedule;
     };
     struct Box {
         MessageBox* box;
@@ -97,14 +102,7 @@ private:
     LRESULT onService(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     // Every call into the forms layer: a handler runs under it.
-    template <class Fn>
-    void call(Fn&& fn) {
-        ++depth_;
-        fn();
-        --depth_;
-        afterCall();
-    }
-    void afterCall();
+    void call(const std::function<void()>& fn) { depth_.call(fn); }
     View* viewOf(HWND formWindow);
     View* viewOf(const Form& form);
     const View* viewOf(const Form& form) const;
@@ -115,14 +113,19 @@ private:
     void refreshTree(View& v, Control& c);
     void placeWindow(View& v);
     SIZE frameSize(const View& v) const;
-    void focus(View& v, Control* c);
-    void moveFocus(View& v, bool backwards);
-    bool key(View& v, Control* c, WPARAM vk, LPARAM lp);
-    void routeMouse(View& v, POINT client);
+    // The keyboard focus where the layer has it.
+    void showFocus(View& v);
+    // A mouse message at a point of the screen's client area into the
+    // layer; `capture` takes the mouse while the button is held (nullptr:
+    // a window that captures it itself). True when it was one.
+    bool pointer(Form& form, HWND capture, UINT msg, POINT client);
+    // A key message into the layer; true when the layer took it.
+    bool keyboard(Form& form, UINT msg, WPARAM wp, LPARAM lp);
     void paint(View& v, HDC dc);
     void paintContainer(View& v, HDC dc, const Control* container);
     void reap();
     void ringNext();
+    void ring();
 
     HINSTANCE instance_;
     HWND service_ = nullptr;  // timers, deferred work
@@ -131,7 +134,7 @@ private:
     HICON iconBig_ = nullptr, iconSmall_ = nullptr;
     std::map<const Form*, View> views_;
     std::map<HWND, Form*> windows_;
-    std::map<UINT_PTR, Control*> timers_;
+    std::map<UINT_PTR, Timer> timers_;
     std::map<const Control*, UINT_PTR> timerIds_;
     UINT_PTR nextTimer_ = 100;
     std::vector<HWND> graveyard_;
@@ -139,12 +142,12 @@ private:
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating
     Gdi gdi_;
     bool applying_ = false;
-    bool placing_ = false;  // the host itself is moving a screen
-    int depth_ = 0;
+    bool placing_ = false;   // the host itself is moving a screen
+    bool keyTaken_ = false;  // the layer took the last key down
+    HandlerDepth depth_;
     bool reapPosted_ = false;
     int beepsRequested_ = 0;
-    int beepsQueued_ = 0;
-    bool ringing_ = false;
+    BeepQueue beeps_;
     std::function<void()> onQuit_;
     std::function<void()> bell_;
 };
