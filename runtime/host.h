@@ -37,8 +37,8 @@
 //   - Every property of Prop is shown at once when controlChanged reports it;
 //     a host never reads a value back from its views (the model is the
 //     truth: Left/Top and the bar's Value as written).
-//   - Per kind: push button (caption, the focused one pressed by Space and
-//     Enter); label (caption wrapped at blanks only, alignment, border,
+//   - Per kind: push button (caption; looks pressed as showPressed says);
+//     label (caption in the layer's lines, alignment, border,
 //     opaque or transparent back, colours); text box (text, multi-line,
 //     locked against user edits, scroll bars; max length is the model's);
 //     frame (etched edge with its caption; contains its controls); option
@@ -48,9 +48,13 @@
 //     stretched to fill); picture box (its picture at natural size); shape
 //     (rectangle or the largest centred circle, border and fill); line;
 //     timer (no view).
-//   - Fonts: the control's font, or the screen's when it has none, at its
-//     point size (the classic faces where the platform has them). Colours:
-//     RGB as given; system colours from the classic palette.
+//   - Fonts: the control's font, or the screen's when it has none, drawn
+//     as planFont (font_plan.h) says: face, pixel size or bitmap strike,
+//     the face's own bold or the regular face emboldened. textWidth
+//     measures in that font. Colours: RGB as given; system colours from
+//     the classic palette (rgbOf, host_room.h).
+//   - Labels: the caption in the lines Runtime::captionLines gives (the
+//     layer breaks them; the host draws each line as it is).
 //   - Disabled controls are drawn disabled (grey captions).
 //   - Focus: the screen opens with the focus on Form::focused() (its
 //     firstFocus()); afterwards the layer moves it and says so through
@@ -88,8 +92,10 @@
 //
 // Message boxes (runMessageBox, closeMessageBox)
 //   - runMessageBox shows a modal box, owned by box.owner's window, with the
-//     text, the title, the icon of the style (16 stop, 32 question, 48
-//     exclamation, 64 information) and the single button OK, and returns
+//     text, the title, the icon of the style (boxIconOf, host_room.h) and
+//     the single button OK, laid out by layoutMessageBox (box_layout.h)
+//     where the host draws its own boxes (the system's box keeps the
+//     system's layout), and returns
 //     when it is dismissed (box.dismissed is then true). Meanwhile a nested
 //     loop runs: timers tick, other boxes may open above it.
 //   - A box closed under one opened later hides at once, and its
@@ -109,6 +115,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/control.h"
 
@@ -164,6 +171,13 @@ public:
     // Show a push or option button pressed (down) or not, as the layer's
     // pointer and Space rules say; the click itself comes from the layer.
     virtual void showPressed(Control& /*button*/, bool /*down*/) {}
+
+    // The width in logical pixels of `text` drawn on one line in `font` (as
+    // the font plan draws it, font_plan.h): what the layer's line breaker
+    // (text_layout.h, Runtime::captionLines) measures with. The default is
+    // a fixed estimate (half the font's pixel size a character, bold a
+    // twelfth wider), for hosts that do not measure.
+    virtual float textWidth(const FontSpec& font, std::string_view text);
 };
 
 }  // namespace rt

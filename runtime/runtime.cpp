@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/hit_test.h"
+#include "runtime/host_room.h"
 
 namespace rt {
 
@@ -262,6 +263,18 @@ void Runtime::tick(Control& timer) {
 }
 
 void Runtime::closeRequested(Form& form) { unload(form); }
+
+std::vector<LineSpan> Runtime::captionLines(const Control& control, const std::string& caption, float width) const {
+    const FontSpec& font = control.design().font.empty() ? control.form().design().font : control.design().font;
+    return breakLines(caption, width, [&](std::string_view piece) { return host_.textWidth(font, piece); });
+}
+
+float Host::textWidth(const FontSpec& font, std::string_view text) {
+    int chars = 0;
+    for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    const float advance = float(pointsToPixels(font.size)) / 2;
+    return chars * advance * (font.bold ? 13.0f / 12.0f : 1.0f);
+}
 
 void Runtime::changed(Control& control, Prop prop) {
     Form& form = control.form();

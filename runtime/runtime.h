@@ -12,6 +12,7 @@
 #include "runtime/form.h"
 #include "runtime/host.h"
 #include "runtime/random.h"
+#include "runtime/text_layout.h"
 
 namespace rt {
 
@@ -101,6 +102,11 @@ public:
     void tick(Control& timer);
     // The window manager asked to close a screen's window.
     void closeRequested(Form& form);
+
+    // The lines a caption shows in, in the control's font (its own or its
+    // screen's), `width` logical pixels wide: breakLines (text_layout.h)
+    // measured by the host.
+    std::vector<LineSpan> captionLines(const Control& control, const std::string& caption, float width) const;
 
     // A screen's own event (Load), or a control's event as it is, with no
     // input rule applied.

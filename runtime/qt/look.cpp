@@ -19,6 +19,7 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "runtime/font_plan.h"
 #include "runtime/host_room.h"
 #include "runtime/qt/font_file.h"
 
@@ -121,14 +122,6 @@ QFont outlineLike(const QFont& bitmap, const FontSpec& spec) {
     const qreal width = QFontMetricsF(f).horizontalAdvance(sample);
     if (width > 0) f.setStretch(std::clamp(int(std::lround(100 * classic.horizontalAdvance(sample) / width)), 50, 200));
     made.insert(key, f);
-    return f;
-}
-
-QFont tahoma(const FontSpec& spec) {
-    QFont f = sized(kTahoma, spec);
-    // The emboldened face keeps the regular advances; the real bold is
-    // about a twelfth wider.
-    if (spec.bold) f.setLetterSpacing(QFont::AbsoluteSpacing, std::max(1, f.pixelSize() / 12));
     return f;
 }
 
@@ -252,19 +245,33 @@ void installClassicLook() {
     QApplication::setFont(classicFont(FontSpec{kSansSerif.toStdString(), 8.25f, false}));
 }
 
+FontPlan fontPlan(const FontSpec& spec) {
+    FaceSet faces;
+    faces.hasStrike = needSansSerif;
+    faces.hasTahoma = needTahoma;
+    faces.wholePixels = onePixelPerPixel();
+    return planFont(spec, faces);
+}
+
 QFont classicFont(const FontSpec& spec) {
-    const QString name = spec.name.empty() ? kSansSerif : QString::fromStdString(spec.name);
-    if (name == kSansSerif) {
-        if (needSansSerif(pixels(spec.size), spec.bold)) {
-            QFont bitmap = sized(kSansSerif, spec);
-            bitmap.setStyleStrategy(QFont::PreferBitmap);
-            if (onePixelPerPixel()) return bitmap;
-            if (needTahoma()) return outlineLike(bitmap, spec);
-        }
-        return needTahoma() ? tahoma(spec) : fallbackFont(spec);
+    const FontPlan plan = fontPlan(spec);
+    QFont f(QString::fromStdString(plan.family));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(plan.pixelSize);
+    // A face of its own or the regular one emboldened: with only the regular
+    // Tahoma loaded, Qt emboldens it.
+    f.setBold(plan.boldFace || plan.embolden);
+    switch (plan.face) {
+    case Face::SansSerifStrike: f.setStyleStrategy(QFont::PreferBitmap); break;
+    case Face::TahomaAsStrike: {
+        QFont strike = sized(kSansSerif, FontSpec(kSansSerif.toStdString(), spec.size, spec.bold));
+        strike.setStyleStrategy(QFont::PreferBitmap);
+        return outlineLike(strike, spec);
     }
-    if (name == kTahoma) return needTahoma() ? tahoma(spec) : fallbackFont(spec);
-    return sized(name, spec);
+    default: break;
+    }
+    if (plan.letterSpacing) f.setLetterSpacing(QFont::AbsoluteSpacing, plan.letterSpacing);
+    return f;
 }
 
 QFont fallbackFont(const FontSpec& spec) { return sized(kFallback, spec); }

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include "runtime/qt/graphics.h"
 #include "runtime/qt/input.h"
 #include "runtime/qt/look.h"
+#include "runtime/qt/message_box.h"
 #include "runtime/qt/option_button.h"
 #include "runtime/qt/platform.h"
 
@@ -222,8 +224,8 @@ void QtHost::runMessageBox(MessageBox& box) {
     case BoxIcon::None: break;
     }
     FormWindow* owner = box.owner ? window(*box.owner) : nullptr;
-    QPointer<QMessageBox> mb = new QMessageBox(icon, text(box.title), text(box.text), QMessageBox::Ok,
-                                               owner && owner->isVisible() ? owner : nullptr);
+    QPointer<QMessageBox> mb =
+        new LaidOutBox(icon, text(box.title), text(box.text), owner && owner->isVisible() ? owner : nullptr);
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
@@ -264,6 +266,12 @@ void QtHost::ringBell() {
 void QtHost::focusChanged(Form& form, Control* focused) {
     QWidget* w = focused ? widget(*focused) : window(form);
     if (w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+}
+
+float QtHost::textWidth(const FontSpec& spec, std::string_view text) {
+    auto it = std::find_if(measured_.begin(), measured_.end(), [&](const auto& m) { return m.first == spec; });
+    if (it == measured_.end()) it = measured_.insert(measured_.end(), {spec, classicFont(spec)});
+    return float(QFontMetricsF(it->second).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
 void QtHost::showPressed(Control& button, bool down) {

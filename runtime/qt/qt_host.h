@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -62,6 +63,7 @@ public:
     void quit() override;
     void focusChanged(Form& form, Control* focused) override;
     void showPressed(Control& button, bool down) override;
+    float textWidth(const FontSpec& font, std::string_view text) override;
 
     // Every call into the forms layer goes through here: the windows of
     // unloaded screens are destroyed only once no handler is running any
@@ -91,6 +93,8 @@ private:
     std::map<const Control*, Ticker> timers_;
     std::function<std::chrono::nanoseconds()> clock_;
     std::vector<std::pair<MessageBox*, QMessageBox*>> boxes_;
+    // The fonts measured so far, by what the design asked for.
+    std::vector<std::pair<FontSpec, QFont>> measured_;
     HandlerDepth depth_;
     BeepQueue beeps_;
     int beepsRequested_ = 0;
