@@ -3,7 +3,9 @@
 // routed with hitTest() (input.cpp).
 #include <algorithm>
 
+#include "runtime/form.h"
 #include "runtime/hit_test.h"
+#include "runtime/runtime.h"
 #include "runtime/win32/binding.h"
 #include "runtime/win32/drawing.h"
 #include "runtime/win32/pictures.h"
@@ -18,8 +20,19 @@ void drawLabel(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
     if (d.backStyle == BackStyle::Opaque) FillRect(dc, &r, gdi.brush(colorRef(c.BackColor())));
     if (d.border == Border::FixedSingle) DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     const UINT align = d.align == Align::Right ? DT_RIGHT : d.align == Align::Center ? DT_CENTER : DT_LEFT;
-    // Wrapped at blanks only; a word longer than the line runs past it.
-    drawCaption(dc, c, wide(c.Caption()), box, align | DT_TOP | DT_WORDBREAK | DT_NOPREFIX, gdi);
+    // The lines the layer breaks the caption into, one below the other.
+    const std::string& caption = c.Caption();
+    SelectObject(dc, gdi.fontOf(c));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const float width = float(box.right - box.left) * 96.0f / float(dpi());
+    RECT line = box;
+    for (const LineSpan& s : c.form().runtime().captionLines(c, caption, width)) {
+        if (line.top >= box.bottom) break;
+        drawCaption(dc, c, wide(std::string_view(caption).substr(s.start, s.length)), line,
+                    align | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, gdi);
+        line.top += tm.tmHeight;
+    }
 }
 
 void drawFrame(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {

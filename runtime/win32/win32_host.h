@@ -74,6 +74,7 @@ public:
     void quit() override;
     void focusChanged(Form& form, Control* focused) override;
     void showPressed(Control& button, bool down) override;
+    float textWidth(const FontSpec& font, std::string_view text) override;
 
 private:
     struct View {

@@ -1,9 +1,11 @@
 // The program at the screen's DPI, as the prefix is set (ZORNEX_DPI names
 // it; 96 when unset): twips at 1440 an inch, so that at 144 and 192 dpi every
 // window and control is 1.5 and 2 times its size, the text drawn at that
-// size in its own pixels (never stretched), and the pictures scaled.
+// size in its own pixels (never stretched) in the lines the layer breaks
+// it into, and the pictures scaled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -181,4 +183,53 @@ TEST(Win32Dpi, APictureIsScaledToTheDpi) {
         }
     diff /= double(w) * h * 3;
     EXPECT_LT(diff, 12.0) << "the picture shown is not the logo at " << w << " x " << h;
+}
+
+// A label shows the lines the layer breaks its caption into, at any DPI:
+// a word wider than the label breaks where it must, not after a hyphen as
+// the system's own word break would.
+TEST(Win32Dpi, ALabelShowsTheLayersLines) {
+    const FontSpec font{"MS Sans Serif", 8.25f, false};
+    const std::string caption = "ABCDEFGH-IJKLMNOP";
+    // Room for "ABCDEFGH-IJKL" and a little more, in logical pixels.
+    const float room = host().textWidth(font, "ABCDEFGH-IJKL") + 2;
+    FormDesign d{
+        .name = "Lines",
+        .caption = "Lines",
+        .clientWidth = 4500,
+        .clientHeight = 1500,
+        .font = font,
+        .controls = {{.kind = Kind::Label, .name = "Label1", .left = 150, .top = 150,
+                      .width = room * kTwipsPerPixel, .height = 1200, .caption = caption}},
+    };
+    Runtime runtime{host()};
+    Form form{runtime, d};
+    form.Show();
+    UpdateWindow(host().window(form));
+    w32test::pumpFor(150ms);
+    const Control& label = *form.peek("Label1");
+    const auto lines = runtime.captionLines(label, caption, room);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(caption.substr(lines[0].start, lines[0].length), "ABCDEFGH-IJKL");
+
+    // The first line's ink: from the label's left edge, as wide as the
+    // layer's first line, wider than "ABCDEFGH-".
+    const Capture shot = capture(host().window(form));
+    const RECT r = host().controlRect(label);
+    int top = -1, right = -1;
+    for (int y = r.top; y < r.bottom; ++y) {
+        bool ink = false;
+        for (int x = r.left; x < r.right; ++x)
+            if (shot.at(x, y) == 0x000000) {
+                ink = true;
+                right = std::max(right, x);
+            }
+        if (ink && top < 0) top = y;
+        if (!ink && top >= 0) break;  // the end of the first line
+    }
+    ASSERT_GE(top, 0) << "no caption drawn";
+    const int scale = expectedDpi();
+    EXPECT_GT(right - r.left, MulDiv(int(host().textWidth(font, "ABCDEFGH-IJK")), scale, 96))
+        << "the first line ends at " << right - r.left << " px";
+    form.Unload();
 }
