@@ -9,7 +9,6 @@ inline constexpr wchar_t kFormClass[] = L"ZornexForm";
 inline constexpr wchar_t kServiceClass[] = L"ZornexService";
 inline constexpr UINT kReap = WM_APP + 1;     // destroy the windows of unloaded screens
 inline constexpr UINT kRestore = WM_APP + 2;  // a screen without taskbar button was minimised
-inline constexpr UINT kSettle = WM_APP + 3;   // a screen was moved from outside: place it where it is
 inline constexpr UINT_PTR kBeepTimer = 1;
 inline constexpr wchar_t kOldProc[] = L"ZornexOldProc";  // a native control's own window procedure
 

@@ -85,10 +85,8 @@ void Win32Host::placeWindow(View& v) {
     }
     // The client area, not the frame, goes to that place.
     RECT r{at.x + frame.left, at.y + frame.top, at.x + frame.right, at.y + frame.bottom};
-    placing_ = true;
     SetWindowPos(v.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    placing_ = false;
 }
 
 void Win32Host::showView(Form& form) {
@@ -218,20 +216,6 @@ LRESULT Win32Host::onForm(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         mm->ptMaxTrackSize.y = std::max<LONG>(mm->ptMaxTrackSize.y, frame.cy);
         return 0;
     }
-    case WM_WINDOWPOSCHANGED:
-        // Moved by someone else: the window manager, for a drag or for full
-        // screen. Wine passes a window manager's full screen on without a
-        // word and tells it the window's real state only when the program
-        // places the window: place it where it now is.
-        if (!placing_ && !(reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_NOMOVE))
-            PostMessageW(hwnd, kSettle, 0, 0);
-        break;
-    case kSettle:
-        placing_ = true;
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        placing_ = false;
-        return 0;
     default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

@@ -143,7 +143,6 @@ private:
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating
     Gdi gdi_;
     bool applying_ = false;
-    bool placing_ = false;   // the host itself is moving a screen
     bool keyTaken_ = false;  // the layer took the last key down
     HandlerDepth depth_;
     bool reapPosted_ = false;
