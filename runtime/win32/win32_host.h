@@ -3,9 +3,12 @@
 //
 // Push buttons, option buttons, text boxes and progress bars are native
 // child windows; labels, frames, shapes, lines, images and picture boxes are
-// drawn on their screen, back to front in table order, and the mouse over
-// them is routed with hitTest(). Timers are SetTimer timers, which keep
-// ticking inside the nested loop of MessageBoxW.
+// drawn on their screen, back to front in table order. The mouse and the
+// keys, on a screen or on a native control, go to the forms layer's raw
+// input, which decides what they mean; the host shows the focus and the
+// pressed look where the layer says. Timers are SetTimer timers armed from
+// the layer's tick schedule, which keep ticking inside the nested loop of
+// MessageBoxW. Everything is laid out at the screen's DPI.
 //
 // By subject: win32_host.cpp set-up and lookups, screens.cpp the screens'
 // windows, input.cpp the mouse, keys and focus, drawing.cpp a screen's
