@@ -19,7 +19,8 @@
 //   - Place: StartPosition::CenterScreen centres the client area on the work
 //     area, keeping the title bar of a window larger than it on it
 //     (centredClientPlace, host_room.h); Manual puts the client area's
-//     corner at (left, top) twips from the screen's corner. A taskbar button only where showInTaskbar is set.
+//     corner at (left, top) twips from the screen's corner. A taskbar
+//     button only where showInTaskbar is set.
 //   - Icon: the program icon (32 x 32 and 16 x 16, 16 colours) on screens
 //     that have a control box or a title bar, except where the design gives
 //     none (the about box shows no icon of its own).
@@ -38,9 +39,9 @@
 //     a host never reads a value back from its views (the model is the
 //     truth: Left/Top and the bar's Value as written).
 //   - Per kind: push button (caption; looks pressed as showPressed says);
-//     label (caption in the layer's lines, alignment, border,
-//     opaque or transparent back, colours); text box (text, multi-line,
-//     locked against user edits, scroll bars; max length is the model's);
+//     label (caption in the layer's lines, alignment, border, opaque or
+//     transparent back, colours); text box (text, multi-line, locked
+//     against user edits, scroll bars; max length is the model's);
 //     frame (etched edge with its caption; contains its controls); option
 //     button (its selection is the model's: Control::Selected); progress bar
 //     (a horizontal fill from Min to Max by Value); image (a picture of the
@@ -95,9 +96,9 @@
 //     text, the title, the icon of the style (boxIconOf, host_room.h) and
 //     the single button OK, laid out by layoutMessageBox (box_layout.h)
 //     where the host draws its own boxes (the system's box keeps the
-//     system's layout), and returns
-//     when it is dismissed (box.dismissed is then true). Meanwhile a nested
-//     loop runs: timers tick, other boxes may open above it.
+//     system's layout), and returns when it is dismissed (box.dismissed is
+//     then true). Meanwhile a nested loop runs: timers tick, other boxes
+//     may open above it.
 //   - A box closed under one opened later hides at once, and its
 //     runMessageBox returns only after every box opened after it has
 //     returned (the nesting is one stack).
@@ -108,8 +109,7 @@
 // Sound and the end (beep, quit)
 //   - beep: the system's beep, audible where the platform can; several in a
 //     row are spaced BeepQueue::kSpacingMs apart (host_room.h) so that each
-//     is heard. It writes nothing, prints
-//     nothing and starts no process.
+//     is heard. It writes nothing, prints nothing and starts no process.
 //   - quit: the last screen has been unloaded; end the program (exit code 0)
 //     once the handler on the stack has returned.
 #pragma once

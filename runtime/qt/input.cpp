@@ -68,7 +68,9 @@ void letWidgetHandle(QWidget* widget, QEvent* event) { static_cast<QObject*>(wid
 bool Input::mouse(QWidget* watched, const Owner& who, QMouseEvent* e) {
     Form& form = *who.form;
     Runtime& rt = form.runtime();
-    const QPointF at = watched == who.window ? e->position() : QPointF(watched->mapTo(who.window, QPoint(0, 0))) + e->position();
+    // The place in the screen's client area, whichever widget Qt gave it to.
+    const QPointF at =
+        watched == who.window ? e->position() : QPointF(watched->mapTo(who.window, QPoint(0, 0))) + e->position();
     const float x = pixelToTwips(at.x()), y = pixelToTwips(at.y());
     switch (e->type()) {
     case QEvent::MouseMove: host_.call([&] { rt.pointerMoved(form, x, y); }); return false;

@@ -5,7 +5,6 @@
 // the layer's.
 #pragma once
 
-#include <functional>
 #include <map>
 
 #include <QObject>

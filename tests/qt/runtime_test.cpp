@@ -280,6 +280,19 @@ TEST_F(QtFixture, TheFocusLeavesADisabledControlForTheNextInTheTabChain) {
     EXPECT_EQ(probe.presses, 1);
 }
 
+// Qt's buttons move the focus to their neighbours on the arrow keys; the
+// layer's rule leaves it, so Qt's focus and the layer's never part.
+TEST_F(QtFixture, ArrowKeysOnAPushButtonLeaveTheFocusWhereTheLayerHasIt) {
+    ASSERT_EQ(win()->focusWidget(), w("Press"));
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+        QTest::keyClick(win()->focusWidget(), k);
+        EXPECT_EQ(win()->focusWidget(), w("Press")) << "key " << k;
+        EXPECT_EQ(probe.focused(), probe.peek("Press"));
+    }
+    QTest::keyClick(win()->focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(probe.presses, 1);
+}
+
 TEST_F(QtFixture, ImagesTakeClicks) {
     QTest::mouseClick(w("Logo"), Qt::LeftButton);
     EXPECT_EQ(probe.logoClicks, 1);
