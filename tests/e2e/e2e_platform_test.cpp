@@ -1,8 +1,8 @@
 // The program as the desktop starts it: what it takes from its environment
 // and command line (only the desktop, nothing else), how it fails where no
 // window can open, what it leaves behind (nothing: no file, no output, no
-// process), and its screens under a window manager that offers minimise,
-// maximise and full screen on every window.
+// process). What the window manager asks of a screen is tested on both
+// desktop hosts (e2e_window_manager_test.cpp).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -306,42 +306,6 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
     }
     EXPECT_TRUE(e2e::visibleWindows("Form4").empty());
-}
-
-TEST(PlatformRealWindow, AScreenTheWindowManagerMinimisesOrMaximisesComesBackAsItWas) {
-    TempDir logs;
-    Started zornex({}, {}, logs.path / "stderr");
-    const auto main = keysToMainScreen();
-    ASSERT_TRUE(main);
-    e2e::key("Tab");  // to "FORMAT C:"
-    e2e::key("space");
-    // The options screen has no taskbar button: minimised for good, it would
-    // be out of reach.
-    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
-    ASSERT_TRUE(options);
-    const e2e::Geometry at = e2e::geometry(*options);
-    const std::string id = std::to_string(*options);
-    auto shownAsItWas = [&] {
-        const std::string state = e2e::property(*options, "_NET_WM_STATE");
-        return e2e::sh("xwininfo -id " + id).out.find("Map State: IsViewable") != std::string::npos &&
-               state.find("_NET_WM_STATE_HIDDEN") == std::string::npos &&
-               state.find("_NET_WM_STATE_MAXIMIZED") == std::string::npos &&
-               state.find("_NET_WM_STATE_FULLSCREEN") == std::string::npos && e2e::geometry(*options) == at;
-    };
-    struct Request {
-        const char* what;
-        std::string command;
-    };
-    for (const Request& r : {Request{"minimise", "xdotool windowminimize " + id},
-                             Request{"maximise", "wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz"},
-                             Request{"full screen", "wmctrl -i -r " + id + " -b add,fullscreen"}}) {
-        ASSERT_EQ(e2e::sh(r.command).status, 0) << r.what;
-        e2e::sh("sleep 0.5");  // the window manager has done it by now
-        EXPECT_TRUE(e2e::waitFor(shownAsItWas, 5s))
-            << r.what << ": " << e2e::property(*options, "_NET_WM_STATE") << " "
-            << testing::PrintToString(e2e::geometry(*options));
-    }
-    EXPECT_TRUE(zornex.waitExit(0ms) == std::nullopt) << "still running";
 }
 
 // The clip art's SVG module is loaded by the first screen that draws it, not
