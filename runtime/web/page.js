@@ -603,7 +603,7 @@ var ZPage = (function () {
     win.setAttribute("aria-modal", "true");
     win.setAttribute("aria-label", b.title);
     win.dataset.box = String(id);
-    win.dataset.style = String(style);
+    win.dataset.style = String(b.style);
     const bar = document.createElement("div");
     bar.className = "titlebar";
     const cap = document.createElement("span");

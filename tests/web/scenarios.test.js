@@ -74,7 +74,7 @@ function port(page) {
         case "dismiss": {
           const top = s.box(page).last();
           if ((await s.box(page).count()) === 0) throw new Error(`${st.source}: no box is open`);
-          const at = await centreOf(top.locator(".buttons .btn"), st.source);
+          const at = await centreOf(top.locator(".btn"), st.source);
           await page.mouse.click(at.x, at.y);
           return "";
         }
@@ -101,7 +101,8 @@ function port(page) {
             .map((el) => ({ name: el.dataset.screen, caption: el.getAttribute("aria-label") })),
           boxes: [...document.querySelectorAll('[role="alertdialog"]')].filter(visible)
             .map((el) => ({ style: Number(el.dataset.style), title: el.getAttribute("aria-label"),
-              text: el.querySelector(".text").textContent })),
+              // The lines the layout broke the text into, a blank at each break.
+              text: [...el.querySelectorAll(".text .line")].map((l) => l.textContent).join(" ") })),
           beeps: ZPage.beeps,
           ended: !document.getElementById("ended").hidden,
         };
@@ -113,15 +114,7 @@ function port(page) {
 // Where the page is known to differ: the first step whose lines differ, and
 // the lines the page gives there. The test holds the page to exactly this
 // difference, so that it fails when the difference changes or goes away.
-const KNOWN = {
-  // The page presses the focused button with Space as the key goes down;
-  // on the desktop (and on every other host) it is pressed as the key comes
-  // up.
-  keys_down_and_up: {
-    step: 4,
-    got: ["beep", "box 64 !!!! WARNING 1!!!! | ЧТО САМЫЙ УМНЫЙ? БЛЯДЬ, ПИЗДЕЦ ТВОЕМУ КОМПЬЮТЕРУ! ТОЛЬКО ЩЕЛКНИ ЕЩЕ РАЗ."],
-  },
-};
+const KNOWN = {};
 
 for (const scenario of sc.all()) {
   test(`scenario ${scenario.name}`, async () => {

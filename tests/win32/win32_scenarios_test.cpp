@@ -203,14 +203,8 @@ struct Known {
     std::vector<std::string> got;
 };
 
-const Known kKnown[] = {
-    // The host presses the focused button with Space as the key goes down
-    // (WM_KEYDOWN); on the simulated host and the Qt host it is pressed as
-    // the key comes up, as a native button does.
-    {"keys_down_and_up",
-     4,
-     {"beep", "box 64 !!!! WARNING 1!!!! | ЧТО САМЫЙ УМНЫЙ? БЛЯДЬ, ПИЗДЕЦ ТВОЕМУ КОМПЬЮТЕРУ! ТОЛЬКО ЩЕЛКНИ ЕЩЕ РАЗ."}},
-};
+// None at present.
+const std::vector<Known> kKnown;
 
 std::string knownDifference(const scenario::Scenario& s) {
     for (const Known& k : kKnown) {
