@@ -5,10 +5,13 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/virtual_display.h"
 
 namespace e2e {
 
@@ -45,18 +48,15 @@ Result sh(const std::string& command);
 
 class Session {
 public:
-    // Starts Xvfb on a free display, then openbox.
+    // Starts Xvfb on a free display, then openbox; DISPLAY names it.
     Session(int width = kScreenWidth, int height = kScreenHeight);
     ~Session();
-    const std::string& display() const { return display_; }
+    const std::string& display() const;
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    void start();
-
-    pid_t xvfb_ = -1, wm_ = -1;
-    std::string display_;
+    std::unique_ptr<vdisplay::VirtualDisplay> display_;
     int width_, height_;
 };
 
