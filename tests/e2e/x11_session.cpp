@@ -2,12 +2,24 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace e2e {
+
+namespace {
+std::chrono::steady_clock::time_point testEnd = std::chrono::steady_clock::now() + kTestLimit;
+}
+
+void startTestLimit() { testEnd = std::chrono::steady_clock::now() + kTestLimit; }
+
+std::chrono::milliseconds left() {
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(testEnd - std::chrono::steady_clock::now());
+    return std::max(rest, std::chrono::milliseconds(0));
+}
 
 Result sh(const std::string& command) {
     Result r;

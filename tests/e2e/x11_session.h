@@ -38,6 +38,16 @@ inline Geometry centred(int width, int height) {
     return {(kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height};
 }
 
+// One generous limit for a whole test, which all its waits share: on a
+// loaded machine every step is slower, not one of them, and each wait ends
+// as soon as what it waits for (a window mapped, a property set, a box
+// shown) has happened. The runner's own time-out lies beyond it.
+inline constexpr std::chrono::seconds kTestLimit{240};
+// Starts the running test's limit (e2e_main's listener, at each test).
+void startTestLimit();
+// What is left of it.
+std::chrono::milliseconds left();
+
 // Runs a command with DISPLAY set; returns its standard output (trimmed) and
 // exit status.
 struct Result {
