@@ -108,9 +108,12 @@ int run(const std::vector<std::string>& argv, const SpawnOptions& options) {
     return WEXITSTATUS(status);
 }
 
-void stopAll() {
+void stopAll() { stopAllBut({}); }
+
+void stopAllBut(const std::vector<pid_t>& keep) {
     const std::vector<pid_t> all(children().rbegin(), children().rend());
-    for (pid_t pid : all) stop(pid);
+    for (pid_t pid : all)
+        if (std::find(keep.begin(), keep.end(), pid) == keep.end()) stop(pid);
 }
 
 std::optional<std::string> readLine(int fd, int timeoutMs) {

@@ -36,6 +36,8 @@ int run(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 // Ends every child still running, newest first; for exits on failure and
 // on signals.
 void stopAll();
+// The same, except these (a display and its window manager, ended last).
+void stopAllBut(const std::vector<pid_t>& keep);
 // One line from a child's stdout, waiting at most `timeoutMs`.
 std::optional<std::string> readLine(int fd, int timeoutMs);
 
@@ -55,6 +57,7 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
     const std::string& name() const { return name_; }  // ":N"
     pid_t server() const { return xvfb_; }
+    pid_t windowManager() const { return wm_; }
 
 private:
     void start(const DisplayOptions& options);
