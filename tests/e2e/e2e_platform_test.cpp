@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,7 +29,6 @@
 
 using namespace std::chrono_literals;
 
-extern char** environ;
 
 namespace {
 
@@ -64,60 +62,38 @@ struct TempDir {
 using Changes = std::map<std::string, std::optional<std::string>>;
 
 // The program started with its own command line and environment, its
-// standard error into a file.
+// standard error into a file of its own.
 class Started {
 public:
     Started(const std::vector<std::string>& args, const Changes& changes, const fs::path& errors) {
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string kv = *e;
-            const auto eq = kv.find('=');
-            if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-        }
+        vdisplay::SpawnOptions options;
         // As for every real-window test: the sanitizers' exit-time leak
         // check is left to the in-process tests.
-        if (env.count("ASAN_OPTIONS")) env["ASAN_OPTIONS"] += ":detect_leaks=0";
+        if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && !changes.count("ASAN_OPTIONS"))
+            options.env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
         for (const auto& [name, value] : changes) {
             if (value) {
-                env[name] = *value;
+                options.env.push_back(name + "=" + *value);
             } else {
-                env.erase(name);
+                options.unset.push_back(name);
             }
         }
-        std::vector<std::string> flat;
-        for (const auto& [k, v] : env) flat.push_back(k + "=" + v);
-        std::vector<char*> envp, argv;
-        for (auto& s : flat) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> all{ZORNEX_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) throw std::runtime_error("cannot start the program");
+        std::error_code ec;
+        fs::remove(errors, ec);  // appended to: a fresh file for each start
+        options.stderrFile = errors.string();
+        std::vector<std::string> argv{ZORNEX_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_ = vdisplay::spawn(argv, options);
     }
     ~Started() {
-        if (status_) return;
-        kill(pid_, SIGTERM);
-        if (!waitExit(2s)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (!status_) vdisplay::stop(pid_);
     }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
     pid_t pid() const { return pid_; }
     // The exit code (128 + signal when killed), or nullopt on time-out.
     std::optional<int> waitExit(std::chrono::milliseconds timeout) {
-        if (status_) return status_;
-        int status = 0;
-        if (!e2e::waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout)) return std::nullopt;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (!status_) status_ = vdisplay::waitExit(pid_, timeout);
         return status_;
     }
 
