@@ -82,8 +82,8 @@ DesktopChoice chooseDesktop(const Session& s) {
     }
     if (candidates.empty()) {
         // X11 wherever there is an X server, even beside Wayland (XWayland):
-        // there the windows keep their designed places. Wayland where there
-        // is none, or where it fails.
+        // there the program can ask for its windows' designed places.
+        // Wayland where there is none, or where it fails.
         const bool x11 = !value(s, "DISPLAY").empty(), wayland = !value(s, "WAYLAND_DISPLAY").empty();
         if (!x11 && !wayland)
             return {{},
@@ -229,10 +229,16 @@ void withoutRuntimeFolderLines(QtMsgType type, const QMessageLogContext& context
 
 QuietRuntimeLookup::QuietRuntimeLookup() {
     if (validRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"))) return;
-    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "WAYLAND_DISPLAY"}) {
         const char* v = std::getenv(name);
         saved_.push_back({name, v != nullptr, v ? v : ""});
     }
+    // Qt's Wayland plugin connects meanwhile, to a socket named relative to
+    // the runtime folder: it gets the socket's full path instead.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (runtime && *runtime && wayland && *wayland && *wayland != '/')
+        setenv("WAYLAND_DISPLAY", (std::string(runtime) + "/" + wayland).c_str(), 1);
     // No folder to look in: Qt's fallback goes under a temporary folder in
     // which nothing can be made, not even by root.
     unsetenv("XDG_RUNTIME_DIR");

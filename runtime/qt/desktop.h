@@ -8,8 +8,9 @@
 //
 // Where an X server is there (DISPLAY set: an X11 session, or XWayland in a
 // Wayland one) the windows open on it, as Qt itself would choose outside a
-// Wayland session: there every window keeps its designed place, which a
-// Wayland client cannot ask for. Native Wayland where there is no X server.
+// Wayland session: there the program asks for every window's designed
+// place, which a Wayland client cannot do. Native Wayland where there is no
+// X server.
 #pragma once
 
 #include <functional>
