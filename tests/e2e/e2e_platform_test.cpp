@@ -135,7 +135,10 @@ std::vector<std::string> startedBy(pid_t program, const std::string& mark) {
         char state = 0;
         long ppid = 0;
         rest >> state >> ppid;
-        const std::string env = std::string(1, '\0') + readAll(dir + "/environ");
+        // Appended, not std::string(1, '\0') + ...: GCC 12 at -O3 sees a
+        // false overlap (-Wrestrict) in the insert at the front.
+        std::string env(1, '\0');
+        env += readAll(dir + "/environ");
         const bool marked = env.find(std::string(1, '\0') + mark + '\0') != std::string::npos;
         if (ppid == program || marked) {
             std::string cmd = readAll(dir + "/cmdline");
