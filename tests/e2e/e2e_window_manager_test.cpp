@@ -22,16 +22,16 @@ constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPix
 
 // Splash "Начать", the welcome box's right-hand "OK", then "FORMAT C:".
 std::optional<unsigned long> roadToOptions() {
-    const auto splash = e2e::findWindow("Form4", 15s);
+    const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash) return std::nullopt;
     clickIn(*splash, {5520, 4560, 1215, 375});
-    const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", 10s);
+    const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", e2e::left());
     if (!welcome) return std::nullopt;
     clickIn(*welcome, {2520, 1440, 1455, 495});
-    const auto main = e2e::findWindow(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, 10s);
+    const auto main = e2e::findWindow(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, e2e::left());
     if (!main) return std::nullopt;
     clickIn(*main, {4200, 5520, 1935, 615});
-    return e2e::findWindow(kMainCaption, kOptionsW, kOptionsH, 10s);
+    return e2e::findWindow(kMainCaption, kOptionsW, kOptionsH, e2e::left());
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ TEST(WindowManagerRealWindow, AScreenTheWindowManagerMinimisesOrMaximisesComesBa
             SCOPED_TRACE(round);
             ASSERT_EQ(e2e::sh(r.command).status, 0) << r.what;
             e2e::sh("sleep 0.5");  // the window manager has done it by now
-            EXPECT_TRUE(e2e::waitFor(shownAsItWas, 5s))
+            EXPECT_TRUE(e2e::waitFor(shownAsItWas, e2e::left()))
                 << r.what << ": " << e2e::property(*options, "WM_STATE") << " "
                 << e2e::property(*options, "_NET_WM_STATE") << " "
                 << testing::PrintToString(e2e::geometry(*options));
