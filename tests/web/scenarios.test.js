@@ -87,8 +87,14 @@ function port(page) {
         case "read": {
           await shown(st);
           const el = s.control(page, st.screen, st.control);
-          return el.evaluate((e) => (e.tagName === "TEXTAREA" || e.tagName === "INPUT" ? e.value :
-            (e.querySelector(".text") || e).textContent.replace(/\u00a0/g, " ")));
+          // A caption in the lines the layout broke it into, a blank at each
+          // break (no caption read here has a line break of its own).
+          return el.evaluate((e) => {
+            if (e.tagName === "TEXTAREA" || e.tagName === "INPUT") return e.value;
+            const lines = [...e.querySelectorAll(".line")];
+            const text = lines.length ? lines.map((l) => l.textContent).join(" ") : e.textContent;
+            return text.replace(/\u00a0/g, " ");
+          });
         }
       }
       throw new Error(`no such step: ${st.source}`);
