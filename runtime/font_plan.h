@@ -34,11 +34,11 @@ const char* toString(Face f);
 
 struct FontPlan {
     Face face = Face::Fallback;
-    std::string family;      // the face's name
-    int pixelSize = 0;       // em height in logical pixels (a strike's size)
-    bool boldFace = false;   // the face's own bold (the strike's bold twin, a real bold)
-    bool embolden = false;   // the regular face drawn heavier
-    int letterSpacing = 0;   // pixels added after each character
+    std::string family;     // the face's name
+    int pixelSize = 0;      // em height in logical pixels (a strike's size)
+    bool boldFace = false;  // the face's own bold (the strike's bold twin, a real bold)
+    bool embolden = false;  // the regular face drawn heavier
+    int letterSpacing = 0;  // pixels added after each character
     friend bool operator==(const FontPlan&, const FontPlan&) = default;
 };
 

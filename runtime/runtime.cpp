@@ -128,9 +128,7 @@ Control* Runtime::arrowKey(Control& option, int step) {
 // ---- raw input ------------------------------------------------------------------
 
 namespace {
-bool isButton(const Control* c) {
-    return c && (c->kind() == Kind::PushButton || c->kind() == Kind::OptionButton);
-}
+bool isButton(const Control* c) { return c && (c->kind() == Kind::PushButton || c->kind() == Kind::OptionButton); }
 }  // namespace
 
 void Runtime::showPressed(Control* control, bool down) {

@@ -69,12 +69,11 @@ void LaidOutBox::applyLayout() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int areaWidth = screen ? screen->availableGeometry().width() : 640;
     const int titleWidth = int(std::ceil(QFontMetricsF(QApplication::font()).horizontalAdvance(windowTitle())));
-    layout_ = layoutMessageBox(utf8, boxIconOf(icon()), measure, int(std::ceil(fm.lineSpacing())), titleWidth,
-                               areaWidth);
+    layout_ =
+        layoutMessageBox(utf8, boxIconOf(icon()), measure, int(std::ceil(fm.lineSpacing())), titleWidth, areaWidth);
 
     QStringList lines;
-    for (const LineSpan& l : layout_.lines)
-        lines << QString::fromUtf8(utf8.data() + l.start, qsizetype(l.length));
+    for (const LineSpan& l : layout_.lines) lines << QString::fromUtf8(utf8.data() + l.start, qsizetype(l.length));
     delete text_;
     text_ = new BoxText(this, lines, int(std::ceil(fm.lineSpacing())));
     text_->setFont(label->font());

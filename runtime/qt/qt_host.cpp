@@ -136,8 +136,9 @@ void QtHost::placeWindow(Form& form, FormWindow* w) {
     if (d.startPosition == StartPosition::CenterScreen) {
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-        const PixelPoint at = centredClientPlace(size.width(), size.height(), frameMargins(d.border != FormBorder::None),
-                                                 PixelRect{area.x(), area.y(), area.width(), area.height()});
+        const PixelPoint at =
+            centredClientPlace(size.width(), size.height(), frameMargins(d.border != FormBorder::None),
+                               PixelRect{area.x(), area.y(), area.width(), area.height()});
         topLeft = QPoint(at.x, at.y);
     }
     // The client area, not the frame, goes to that place.

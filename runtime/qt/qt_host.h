@@ -13,8 +13,8 @@
 
 #include "runtime/host.h"
 #include "runtime/host_room.h"
-#include "runtime/tick_schedule.h"
 #include "runtime/runtime.h"
+#include "runtime/tick_schedule.h"
 
 class QMessageBox;
 class QTimer;

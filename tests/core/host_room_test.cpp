@@ -23,8 +23,8 @@ TEST(HostRoom, UnitsRoundToWholePixelsAndAPixelIsHitAtItsCentre) {
         float points;
         int pixels;
     };
-    for (const Points& p : {Points{8.25f, 11}, Points{9.75f, 13}, Points{12, 16}, Points{18, 24}, Points{0, 11},
-                            Points{0.1f, 1}})
+    for (const Points& p :
+         {Points{8.25f, 11}, Points{9.75f, 13}, Points{12, 16}, Points{18, 24}, Points{0, 11}, Points{0.1f, 1}})
         EXPECT_EQ(pointsToPixels(p.points), p.pixels) << p.points << " pt";
 }
 
@@ -33,9 +33,9 @@ TEST(HostRoom, TheBoxStyleNamesItsIcon) {
         int style;
         BoxIcon icon;
     };
-    for (const Case& c : {Case{0, BoxIcon::None}, Case{16, BoxIcon::Stop}, Case{32, BoxIcon::Question},
-                          Case{48, BoxIcon::Exclamation}, Case{64, BoxIcon::Information}, Case{16 + 1, BoxIcon::Stop},
-                          Case{80, BoxIcon::None}})
+    for (const Case& c :
+         {Case{0, BoxIcon::None}, Case{16, BoxIcon::Stop}, Case{32, BoxIcon::Question}, Case{48, BoxIcon::Exclamation},
+          Case{64, BoxIcon::Information}, Case{16 + 1, BoxIcon::Stop}, Case{80, BoxIcon::None}})
         EXPECT_EQ(boxIconOf(c.style), c.icon) << "style " << c.style;
 }
 

@@ -71,7 +71,11 @@ const FormDesign& labelsDesign() {
         .clientHeight = 1500,
         .font = FontSpec("MS Sans Serif", 12, false),
         .controls = {{.kind = Kind::Label, .name = "Plain", .width = 600, .height = 600},
-                     {.kind = Kind::Label, .name = "Bold", .top = 600, .width = 600, .height = 600,
+                     {.kind = Kind::Label,
+                      .name = "Bold",
+                      .top = 600,
+                      .width = 600,
+                      .height = 600,
                       .font = FontSpec("Tahoma", 12, true)}},
     };
     return d;
@@ -87,7 +91,8 @@ TEST(BreakLines, ALabelsCaptionIsMeasuredByTheHostInTheLabelsFontOrItsScreens) {
     const std::string caption = "abcd efgh";
     const auto lines = [&](const char* name) {
         Lines out;
-        for (const LineSpan& l : rt.captionLines(*labels.peek(name), caption, 40)) out.push_back(caption.substr(l.start, l.length));
+        for (const LineSpan& l : rt.captionLines(*labels.peek(name), caption, 40))
+            out.push_back(caption.substr(l.start, l.length));
         return out;
     };
     EXPECT_EQ(lines("Plain"), (Lines{"abcd", "efgh"})) << "the screen's font: 8 px a character";

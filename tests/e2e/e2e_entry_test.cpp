@@ -34,7 +34,8 @@ TEST(RealWindow, StartShowsTheWelcomeBoxAndTheSplashGoes) {
     const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", e2e::left());
     ASSERT_TRUE(welcome) << "no welcome box";
     EXPECT_EQ(e2e::geometry(*welcome), e2e::centred(286, 144));
-    EXPECT_TRUE(e2e::waitFor([] { return e2e::visibleWindows("Form4").empty(); }, e2e::left())) << "the splash is still there";
+    EXPECT_TRUE(e2e::waitFor([] { return e2e::visibleWindows("Form4").empty(); }, e2e::left()))
+        << "the splash is still there";
     EXPECT_NE(e2e::property(*welcome, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
     EXPECT_TRUE(zornex.running());
 }
@@ -56,7 +57,8 @@ TEST(RealWindow, TheWindowManagersCloseClosesAScreenWithoutCloseBox) {
     e2e::key("space");
     const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", e2e::left());
     ASSERT_TRUE(welcome);
-    ASSERT_TRUE(e2e::waitFor([&] { return e2e::sh("xdotool getactivewindow").out == std::to_string(*welcome); }, e2e::left()));
+    ASSERT_TRUE(
+        e2e::waitFor([&] { return e2e::sh("xdotool getactivewindow").out == std::to_string(*welcome); }, e2e::left()));
     e2e::key("alt+F4");  // the way out
     const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "the process did not end";

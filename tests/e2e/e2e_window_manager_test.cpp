@@ -71,8 +71,7 @@ TEST(WindowManagerRealWindow, AScreenTheWindowManagerMinimisesOrMaximisesComesBa
             e2e::sh("sleep 0.5");  // the window manager has done it by now
             EXPECT_TRUE(e2e::waitFor(shownAsItWas, e2e::left()))
                 << r.what << ": " << e2e::property(*options, "WM_STATE") << " "
-                << e2e::property(*options, "_NET_WM_STATE") << " "
-                << testing::PrintToString(e2e::geometry(*options));
+                << e2e::property(*options, "_NET_WM_STATE") << " " << testing::PrintToString(e2e::geometry(*options));
         }
     EXPECT_TRUE(zornex.running());
 }

@@ -181,11 +181,11 @@ void VirtualDisplay::start(const DisplayOptions& options) {
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         // -noreset: the server would otherwise reset, and refuse connections
         // meanwhile, each time its last client leaves.
-        xvfb_ = spawn({"Xvfb", ":" + n, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                       std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
-                           std::to_string(options.depth),
-                       "-nolisten", "tcp", "-noreset"},
-                      {.inheritFd = fds[1]});
+        xvfb_ = spawn(
+            {"Xvfb", ":" + n, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+             std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth),
+             "-nolisten", "tcp", "-noreset"},
+            {.inheritFd = fds[1]});
         close(fds[1]);
         const std::optional<std::string> ready = readLine(fds[0], 30000);
         close(fds[0]);
@@ -206,8 +206,7 @@ void VirtualDisplay::start(const DisplayOptions& options) {
     const auto end = Clock::now() + std::chrono::seconds(60);
     for (int starts = 0; starts < 5 && !windowManagerUp(d) && Clock::now() < end; ++starts) {
         wm_ = spawn({"openbox", "--sm-disable"}, {.env = {"DISPLAY=" + name_}});
-        while (Clock::now() < end && !windowManagerUp(d) && !waitExit(wm_, std::chrono::milliseconds(0)))
-            sleepMs(50);
+        while (Clock::now() < end && !windowManagerUp(d) && !waitExit(wm_, std::chrono::milliseconds(0))) sleepMs(50);
         if (!windowManagerUp(d)) {
             stop(wm_);
             wm_ = -1;

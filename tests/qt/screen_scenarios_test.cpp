@@ -39,7 +39,8 @@ public:
             if (w && w->isVisible()) v.screens.push_back({f->name(), w->windowTitle().toStdString()});
         }
         for (QMessageBox* b : app.host.openBoxes())
-            if (b->isVisible()) v.boxes.push_back({styleOf(*b), b->windowTitle().toStdString(), b->text().toStdString()});
+            if (b->isVisible())
+                v.boxes.push_back({styleOf(*b), b->windowTitle().toStdString(), b->text().toStdString()});
         v.beeps = app.host.beepsRequested();
         v.ended = app.ended;
         v.sort();
@@ -49,9 +50,7 @@ public:
     // Runs a step; false while it waits. `read` receives what a Read saw.
     bool act(const Step& s, std::string& read) {
         switch (s.verb) {
-        case Verb::Start:
-            app.program.start();
-            return true;
+        case Verb::Start: app.program.start(); return true;
         case Verb::Click:
         case Verb::Move: {
             QWidget* win = shownWindow(s);

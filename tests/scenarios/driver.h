@@ -43,13 +43,13 @@ enum class Verb { Start, Click, Move, Key, KeyDown, KeyUp, Wait, Dismiss, Close,
 
 struct Step {
     Verb verb = Verb::Start;
-    std::string source;   // the step's line as written
-    std::string screen;   // Click, Move, Close, Read
-    std::string control;  // Click, Move, Read: a key such as "Command1" or "Label1(2)"
-    std::string key;      // Key, KeyDown, KeyUp
-    std::int64_t ms = 0;  // Wait: how long
-    std::int64_t at = 0;  // ms since the start once this step has run
-    std::int64_t since = 0;  // Wait: ms since the end of the last step before it that acts
+    std::string source;                 // the step's line as written
+    std::string screen;                 // Click, Move, Close, Read
+    std::string control;                // Click, Move, Read: a key such as "Command1" or "Label1(2)"
+    std::string key;                    // Key, KeyDown, KeyUp
+    std::int64_t ms = 0;                // Wait: how long
+    std::int64_t at = 0;                // ms since the start once this step has run
+    std::int64_t since = 0;             // Wait: ms since the end of the last step before it that acts
     std::vector<std::string> expected;  // the lines under the step
 };
 
@@ -62,8 +62,8 @@ struct Scenario {
 inline const char* const kKeys[] = {"Space", "Enter", "Tab", "BackTab", "Up", "Down", "Left", "Right"};
 
 // The thirteen screens in the registry's order: the order of a view.
-inline const char* const kScreens[] = {"Form4", "Form1", "Form2",    "Form5", "Form3", "format", "titri",
-                                       "Formlast", "save", "save2", "drvspase", "calc", "scand"};
+inline const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
+                                       "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
 
 inline int screenRank(std::string_view name) {
     for (int i = 0; i < int(std::size(kScreens)); ++i)

@@ -11,7 +11,7 @@ import zlib
 
 def png(path):
     d=open(path,'rb').read(); assert d[:8]==b'\x89PNG\r\n\x1a\n'
-    i=8; idat=b''; 
+    i=8; idat=b'';
     while i<len(d):
         n,=struct.unpack('>I',d[i:i+4]); t=d[i+4:i+8]; c=d[i+8:i+8+n]; i+=12+n
         if t==b'IHDR': w,h,bd,ct,_,_,il=struct.unpack('>IIBBBBB',c)

@@ -36,14 +36,10 @@ const wl_message managerRequests[] = {
 const wl_interface managerInterface = {"zwlr_virtual_pointer_manager_v1", 2, 3, managerRequests, 0, nullptr};
 
 const wl_message pointerRequests[] = {
-    {"motion", "uff", noTypes},
-    {"motion_absolute", "uuuuu", noTypes},
-    {"button", "uuu", noTypes},
-    {"axis", "uuf", noTypes},
-    {"frame", "", noTypes},
-    {"axis_source", "u", noTypes},
-    {"axis_stop", "uu", noTypes},
-    {"axis_discrete", "uufi", noTypes},
+    {"motion", "uff", noTypes},   {"motion_absolute", "uuuuu", noTypes},
+    {"button", "uuu", noTypes},   {"axis", "uuf", noTypes},
+    {"frame", "", noTypes},       {"axis_source", "u", noTypes},
+    {"axis_stop", "uu", noTypes}, {"axis_discrete", "uufi", noTypes},
     {"destroy", "", noTypes},
 };
 const wl_interface pointerInterface = {"zwlr_virtual_pointer_v1", 2, 9, pointerRequests, 0, nullptr};
