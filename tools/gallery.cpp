@@ -21,6 +21,8 @@ using namespace std::chrono_literals;
 
 // The screens whose timers run from their Load, a while after they opened:
 // the credits at rest, the backup's wait and the formatting run under way.
+// Each between two ticks, so that no host's rounding of a deadline decides
+// which side of a tick the picture falls on (the page's take the same).
 struct Later {
     const char* name;
     const char* screen;
@@ -28,8 +30,8 @@ struct Later {
 };
 const Later kLater[] = {
     {"titri-end", "titri", 1500ms},  // the last line is in place after 239 ticks of 5 ms
-    {"save2-run", "save2", 3000ms},  // 15 ticks of 200 ms
-    {"format-run", "format", 6000ms},  // 20 ticks of 300 ms: the bar at 20
+    {"save2-run", "save2", 3100ms},  // 15 ticks of 200 ms
+    {"format-run", "format", 6150ms},  // 20 ticks of 300 ms: the bar at 20
 };
 
 struct BoxShot {
