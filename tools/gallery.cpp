@@ -72,6 +72,20 @@ const std::vector<QString>& names() {
     return all;
 }
 
+std::vector<Picture> load(const QString& dir) {
+    std::vector<Picture> out;
+    for (const QString& name : names()) {
+        const QString path = dir + QStringLiteral("/") + name + QStringLiteral(".bmp");
+        const QImage image(path);
+        if (image.isNull()) {
+            std::fprintf(stderr, "no picture %s\n", qPrintable(path));
+            continue;
+        }
+        out.push_back({name, image.convertToFormat(QImage::Format_RGB32)});
+    }
+    return out;
+}
+
 QString fileName(const QString& name, double scale) {
     if (scale == 1.0) return name + QStringLiteral(".png");
     return name + QStringLiteral("@%1x.png").arg(scale);

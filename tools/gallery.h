@@ -25,6 +25,11 @@ const std::vector<QString>& names();
 // stderr saying why.
 std::vector<Picture> draw();
 
+// The pictures another host drew (the Windows program's, win32_pictures),
+// read from `dir`, one file a name of names() (name.bmp); a picture missing
+// there is left out, with a line on stderr.
+std::vector<Picture> load(const QString& dir);
+
 // The file of a picture drawn at `scale` device pixels a pixel: "form2.png"
 // at one, "form2@2x.png" at two.
 QString fileName(const QString& name, double scale);

@@ -3,6 +3,9 @@
 // pixel for pixel, at the scale QT_SCALE_FACTOR gives (ctest runs it at one
 // and at two). A picture that differs is written beside the build with a
 // picture of where it differs; scripts/redraw-pictures draws them all anew.
+// With --from=DIR --host=wine, the pictures another host drew into DIR
+// (the Windows program's, win32_pictures) are held against theirs
+// (wine-form2.png) instead.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,11 +22,14 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString()
 
 namespace {
 
-double scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+QString fromDir;       // --from: another host's pictures
+QString host = "qt";  // --host: whose pictures, and the committed files' prefix
 
-// Drawn once a process, on the first test that asks.
+double scale() { return fromDir.isEmpty() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0; }
+
+// Drawn (or read) once a process, on the first test that asks.
 const gallery::Picture* drawn(const QString& name) {
-    static const std::vector<gallery::Picture> all = gallery::draw();
+    static const std::vector<gallery::Picture> all = fromDir.isEmpty() ? gallery::draw() : gallery::load(fromDir);
     for (const gallery::Picture& p : all)
         if (p.name == name) return &p;
     return nullptr;
@@ -48,14 +54,17 @@ class Baseline : public ::testing::TestWithParam<QString> {};
 
 TEST_P(Baseline, MatchesTheCommittedPicture) {
     const QString name = GetParam();
-    const QString file = gallery::fileName(name, scale());
-    const QString where = QStringLiteral("%1 at %2x").arg(name).arg(scale());
+    const QString prefix = host == QLatin1String("qt") ? QString() : host + QLatin1Char('-');
+    const QString file = prefix + gallery::fileName(name, scale());
+    const QString where = QStringLiteral("%1: %2 at %3x").arg(host, name).arg(scale());
     const gallery::Picture* now = drawn(name);
     const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
-    ASSERT_EQ(scale(), asked.isEmpty() ? 1.0 : asked.toDouble()) << "the screen's scale is the one asked for";
+    if (fromDir.isEmpty()) {
+        ASSERT_EQ(scale(), asked.isEmpty() ? 1.0 : asked.toDouble()) << "the screen's scale is the one asked for";
+    }
     ASSERT_NE(now, nullptr) << qPrintable(where) << ": not drawn";
 
-    const QString outDir = QStringLiteral(ZORNEX_PICTURES_OUT);
+    const QString outDir = QStringLiteral(ZORNEX_PICTURES_OUT "/") + host;
     const QString newPath = QDir(outDir).filePath(file);
     const QString diffPath = QDir(outDir).filePath(QString(file).replace(QLatin1String(".png"), QLatin1String("-diff.png")));
     QFile::remove(newPath);
@@ -110,8 +119,11 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 // the application reads it.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--scale=", 8) == 0) qputenv("QT_SCALE_FACTOR", argv[i] + 8);
+        if (std::strncmp(argv[i], "--from=", 7) == 0) fromDir = QString::fromLocal8Bit(argv[i] + 7);
+        if (std::strncmp(argv[i], "--host=", 7) == 0) host = QString::fromLocal8Bit(argv[i] + 7);
+    }
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
