@@ -179,7 +179,18 @@ void QtHost::controlChanged(Control& c, Prop prop) {
 // ---- timers -------------------------------------------------------------------
 
 std::chrono::nanoseconds QtHost::now() const {
+    if (virtualClock_) return virtualNow_;
     return clock_ ? clock_() : std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void QtHost::fire(Ticker& t, Control& timer) {
+    // Re-armed for the next deadline before the handler runs: a handler that
+    // waits in a message box does not hold its timer back, and the timer may
+    // run the handler again meanwhile.
+    const auto at = now();
+    t.schedule.advance(at);
+    if (!virtualClock_) t.timer->start(t.schedule.delayMs(at));
+    call([&] { timer.form().runtime().tick(timer); });
 }
 
 void QtHost::startTimer(Control& timer) {
@@ -188,29 +199,56 @@ void QtHost::startTimer(Control& timer) {
         t.timer = std::make_unique<QTimer>();
         t.timer->setSingleShot(true);
         t.timer->setTimerType(Qt::PreciseTimer);
-        connect(t.timer.get(), &QTimer::timeout, this, [this, &t, &timer] {
-            // Re-armed for the next deadline before the handler runs: a
-            // handler that waits in a message box does not hold its timer
-            // back, and the timer may run the handler again meanwhile.
-            const auto at = now();
-            t.schedule.advance(at);
-            t.timer->start(t.schedule.delayMs(at));
-            call([&] { timer.form().runtime().tick(timer); });
-        });
+        connect(t.timer.get(), &QTimer::timeout, this, [this, &t, &timer] { fire(t, timer); });
     }
     const auto at = now();
     t.schedule.start(at, std::chrono::milliseconds(timer.Interval()));
-    t.timer->start(t.schedule.delayMs(at));
+    t.running = true;
+    t.started = ++starts_;
+    if (!virtualClock_) t.timer->start(t.schedule.delayMs(at));
 }
 
 void QtHost::stopTimer(Control& timer) {
     auto it = timers_.find(&timer);
-    if (it != timers_.end()) it->second.timer->stop();
+    if (it == timers_.end()) return;
+    it->second.running = false;
+    it->second.timer->stop();
 }
 
 int QtHost::timerDelay(const Control& timer) const {
     auto it = timers_.find(&timer);
     return it != timers_.end() && it->second.timer->isActive() ? it->second.timer->interval() : -1;
+}
+
+void QtHost::useVirtualClock() {
+    virtualClock_ = true;
+    virtualNow_ = {};
+    for (auto& [c, t] : timers_) {
+        t.timer->stop();
+        if (t.running) t.schedule.start(virtualNow_, std::chrono::milliseconds(c->Interval()));
+    }
+}
+
+void QtHost::advanceVirtualClock(std::chrono::nanoseconds by) {
+    const auto end = virtualNow_ + by;
+    for (;;) {
+        // The earliest deadline still to come; of two at once, the timer
+        // started first, so that every run ticks in the same order.
+        Ticker* next = nullptr;
+        const Control* of = nullptr;
+        for (auto& [c, t] : timers_) {
+            if (!t.running || t.schedule.deadline() > end) continue;
+            if (next && (t.schedule.deadline() > next->schedule.deadline() ||
+                         (t.schedule.deadline() == next->schedule.deadline() && t.started > next->started)))
+                continue;
+            next = &t;
+            of = c;
+        }
+        if (!next) break;
+        virtualNow_ = std::max(virtualNow_, next->schedule.deadline());
+        fire(*next, const_cast<Control&>(*of));
+    }
+    virtualNow_ = end;
 }
 
 // ---- message boxes, beep, end ---------------------------------------------------

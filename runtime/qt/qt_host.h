@@ -41,6 +41,14 @@ public:
     // The clock the timers keep their deadlines on; by default the monotonic
     // clock. Tests give their own.
     void setClock(std::function<std::chrono::nanoseconds()> clock) { clock_ = std::move(clock); }
+    // A virtual clock for tools and tests that must land on the same tick
+    // every run: from now on time stands still (at zero) unless
+    // advanceVirtualClock moves it, and no platform timer is armed.
+    void useVirtualClock();
+    // Moves the virtual clock on by `by`, running every tick due meanwhile,
+    // earliest deadline first, each through the same path as a platform
+    // timer's. A tick that opens a box waits in it as it would anyway.
+    void advanceVirtualClock(std::chrono::nanoseconds by);
 
     // Views, for tests and tools.
     FormWindow* window(const Form& form) const;
@@ -87,11 +95,18 @@ private:
     struct Ticker {
         std::unique_ptr<QTimer> timer;
         TickSchedule schedule;
+        bool running = false;
+        unsigned long long started = 0;  // which came first, for ties on the virtual clock
     };
     std::chrono::nanoseconds now() const;
+    // A deadline has come: on to the next one, re-armed, then the tick.
+    void fire(Ticker& t, Control& timer);
 
     std::map<const Control*, Ticker> timers_;
     std::function<std::chrono::nanoseconds()> clock_;
+    bool virtualClock_ = false;
+    unsigned long long starts_ = 0;
+    std::chrono::nanoseconds virtualNow_{};
     std::vector<std::pair<MessageBox*, QMessageBox*>> boxes_;
     // The fonts measured so far, by what the design asked for.
     std::vector<std::pair<FontSpec, QFont>> measured_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include <QTest>
@@ -111,6 +112,56 @@ TEST_F(TimerFixture, ATickWaitingInABoxDoesNotHoldItsTimerBack) {
 }
 
 // ---- window states ------------------------------------------------------------
+
+// ---- the host's virtual clock --------------------------------------------------------
+
+const FormDesign& twoTimersDesign() {
+    static const FormDesign d{
+        .name = "twoTimers",
+        .caption = "Two timers",
+        .clientWidth = 3000,
+        .clientHeight = 1500,
+        .controls = {{.kind = Kind::Timer, .name = "Fast", .enabled = false, .interval = 40},
+                     {.kind = Kind::Timer, .name = "Slow", .enabled = false, .interval = 100}},
+    };
+    return d;
+}
+
+class TwoTimers : public Form {
+public:
+    explicit TwoTimers(Runtime& rt) : Form(rt, twoTimersDesign()) {
+        on("Fast", Event::Timer, [this] { ticks += 'F'; });
+        on("Slow", Event::Timer, [this] { ticks += 'S'; });
+    }
+    std::string ticks;
+};
+
+TEST(VirtualClock, TicksComeOnlyAsItMovesInDeadlineOrderAndTheFirstStartedFirstAtATie) {
+    qt::QtHost host;
+    host.setQuitHandler([] {});
+    Runtime rt{host};
+    TwoTimers form{rt};
+    host.useVirtualClock();
+    form.Show();
+    form.ctl("Slow").setEnabled(true);
+    form.ctl("Fast").setEnabled(true);
+    EXPECT_EQ(host.timerDelay(*form.peek("Fast")), -1) << "no platform timer armed";
+    EXPECT_EQ(host.timerDelay(*form.peek("Slow")), -1) << "no platform timer armed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ticks, "") << "no tick before the clock moves";
+    host.advanceVirtualClock(250ms);
+    // Fast at 40, 80, 120, 160, 200, 240; Slow at 100 and 200, before Fast.
+    EXPECT_EQ(form.ticks, "FFSFFSFF");
+    host.advanceVirtualClock(29ms);
+    EXPECT_EQ(form.ticks, "FFSFFSFF") << "279 ms: the next deadline is 280";
+    host.advanceVirtualClock(1ms);
+    EXPECT_EQ(form.ticks, "FFSFFSFFF");
+    form.ctl("Fast").setEnabled(false);
+    host.advanceVirtualClock(200ms);
+    EXPECT_EQ(form.ticks, "FFSFFSFFFSS") << "a stopped timer ticks no more; Slow at 300 and 400";
+    form.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_F(TimerFixture, AMinimisedOrMaximisedScreenIsPutBackAtItsFixedSize) {
     QWidget* w = host.window(ticker);

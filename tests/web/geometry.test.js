@@ -1,7 +1,7 @@
 // Every screen of the program in the page against its design table: the
 // client area's size and place, the title bar and close box, and the
-// rectangle of every control, at 15 twips a pixel. With ZORNEX_SCREENSHOTS
-// set to a folder, a picture of every screen and of each box style too.
+// rectangle of every control, at 15 twips a pixel. (The pictures of every
+// screen and box are baselines.test.js's.)
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -18,17 +18,13 @@ test("every screen and control where the design tables put them", async () => {
     await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
     const all = await s.designs(page);
     assert.equal(all.length, 13, "thirteen screens");
-    const check = async (p, name, file) => {
+    const check = async (p, name) => {
       rects += await s.checkGeometry(assert, p, all, name);
       seen.add(name);
-      await s.picture(p, name, file);
     };
-    const okBox = async (p, file) => {
+    const okBox = async (p) => {
       const b = s.box(p);
       await b.waitFor();
-      if (file && process.env.ZORNEX_SCREENSHOTS) {
-        await p.screenshot({ path: require("node:path").join(process.env.ZORNEX_SCREENSHOTS, `web-${file}.png`), clip: await b.boundingBox() });
-      }
       await p.keyboard.press("Enter");
       await b.waitFor({ state: "detached" });
     };
@@ -40,11 +36,11 @@ test("every screen and control where the design tables put them", async () => {
     await check(page, "Form2");
     // The warnings' boxes, one of each style.
     await page.keyboard.press("Space");
-    await okBox(page, "msgbox-64");
+    await okBox(page);
     await page.keyboard.press("Space");
-    await okBox(page, "msgbox-16");
+    await okBox(page);
     await page.keyboard.press("Space");
-    await okBox(page, "msgbox-32");
+    await okBox(page);
     await s.click(page, "Form2", "Image2");
     await check(page, "Form5");
     await s.click(page, "Form5", "Command1");
@@ -61,13 +57,11 @@ test("every screen and control where the design tables put them", async () => {
     await s.click(page, "Form3", "Command2");
     await check(page, "format");
     await s.click(page, "format", "Command1");  // "Отмена": a rude reply
-    await okBox(page, "msgbox-48");
+    await okBox(page);
     await page.clock.runFor(100 * 300 + 50);
-    await s.picture(page, "format", "format-run");
     await s.click(page, "format", "Command2");
     await check(page, "titri");
     await page.clock.runFor(221 * 5 + 50);
-    await s.picture(page, "titri", "titri-end");
     await s.click(page, "titri", "Command1");
     await check(page, "Formlast");
 

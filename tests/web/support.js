@@ -174,21 +174,6 @@ async function checkGeometry(assert, page, all, name) {
   return checked;
 }
 
-// Writes a picture of a screen (with the boxes above it) when asked to.
-async function picture(page, name, file) {
-  const dir = process.env.ZORNEX_SCREENSHOTS;
-  if (!dir) return;
-  const win = screen(page, name);
-  const boxes = await box(page).all();
-  let r = await win.boundingBox();
-  for (const b of boxes) {
-    const q = await b.boundingBox();
-    const x0 = Math.min(r.x, q.x), y0 = Math.min(r.y, q.y);
-    r = { x: x0, y: y0, width: Math.max(r.x + r.width, q.x + q.width) - x0, height: Math.max(r.y + r.height, q.y + q.height) - y0 };
-  }
-  await page.screenshot({ path: path.join(dir, `web-${file || name.toLowerCase()}.png`), clip: r });
-}
-
 // ---- ways through the program ------------------------------------------------------
 
 async function click(page, form, key) {
@@ -210,7 +195,6 @@ async function toOptions(page) {
 
 module.exports.designs = designs;
 module.exports.checkGeometry = checkGeometry;
-module.exports.picture = picture;
 module.exports.click = click;
 module.exports.toMainScreen = toMainScreen;
 module.exports.toOptions = toOptions;
