@@ -3,12 +3,6 @@
 // the timers and the boxes' OK back to the program (zornex.wasm).
 "use strict";
 
-var Module = {
-  // The program starts once its code is in and the classic faces are loaded
-  // (ZPage.ready), so that the first screen is drawn in them.
-  onRuntimeInitialized: function () { ZPage.ready(); },
-};
-
 var ZPage = (function () {
   const desktop = () => document.getElementById("desktop");
   const forms = new Map();     // id -> {el, client, design, controls: Map}
@@ -62,7 +56,7 @@ var ZPage = (function () {
   // ---- pictures ----
   function picture(name) {
     const img = document.createElement("img");
-    img.src = "assets/" + name;
+    img.src = ZLoad.url("assets/" + name);
     img.alt = "";
     img.draggable = false;
     return img;
@@ -139,7 +133,7 @@ var ZPage = (function () {
     client.className = "client";
     client.style.width = d.width + "px";
     client.style.height = d.height + "px";
-    if (d.picture) client.style.backgroundImage = `url("assets/${d.picture}")`;
+    if (d.picture) client.style.backgroundImage = `url("${ZLoad.url("assets/" + d.picture)}")`;
     applyFont(client, d.font);
     win.appendChild(client);
     const f = { id: d.id, el: win, client: client, design: d, controls: new Map() };
@@ -430,7 +424,7 @@ var ZPage = (function () {
     const e = controls.get(id);
     if (e) {
       e.el.classList.add("focus");
-      if (boxes.length === 0) e.el.focus({ preventScroll: true });
+      if (boxes.length === 0) focusAfterPaint(e.el);
     }
     f.focus = id;
   }
@@ -594,20 +588,30 @@ var ZPage = (function () {
   function withKey(k, fn) { call(() => withString(k, fn)); }
   for (const ev of ["pointerdown", "keydown"]) document.addEventListener(ev, unlockAudio, { capture: true });
 
-  function ready() {
-    // Start once the classic faces are in, so the first paint uses them.
-    const loads = [];
-    for (const s of bitmapSizes) for (const w of ["400", "700"]) loads.push(document.fonts.load(`${w} ${s}px "MS Sans Serif ${s}px"`));
-    loads.push(document.fonts.load(`16px "Tahoma Web"`));
-    Promise.all(loads).catch(() => {}).then(() => {
-      call(() => Module._zx_start());
-      requestAnimationFrame(() => { ZPage.started = performance.now(); });
+  // A focus before the first frame would force a layout of its own: the
+  // first screen's control takes it once the screen is painted.
+  let painted = false, focusLater = null;
+  function focusAfterPaint(el) {
+    if (painted) el.focus({ preventScroll: true });
+    else focusLater = el;
+  }
+  // Called by the loader (load.js) once the program and the splash's face are in.
+  function start() {
+    call(() => Module._zx_start());
+    requestAnimationFrame(() => {
+      ZPage.started = performance.now();
+      setTimeout(() => {
+        painted = true;
+        const el = focusLater;
+        focusLater = null;
+        if (el && el.isConnected && boxes.length === 0) el.focus({ preventScroll: true });
+      });
     });
   }
 
   return {
     createForm, showForm, destroyForm, setProp, setFocus, startTimer, stopTimer, showBox, hideBox, beep, quit,
-    ready, beeps: 0, started: 0,
+    start, beeps: 0, started: 0,
     // "none" until the first gesture lets the page make a sound.
     audio: () => (audio ? audio.state : "none"),
     tones: 0,

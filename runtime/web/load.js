@@ -1,0 +1,89 @@
+// The page's start: where its files come from, what it fetches at once and
+// when the program starts. The page asks for every file through
+// ZLoad.url(name): the served page finds them beside itself, the one-file
+// page (zornex.html) carries each inside itself as a block of base64 (a
+// <script type="text/plain" data-file="NAME" data-type="MIME"> element), so
+// that it also works opened from disk.
+"use strict";
+
+var ZLoad = (function () {
+  const urls = new Map();
+  function url(name) {
+    let u = urls.get(name);
+    if (u === undefined) {
+      const block = document.querySelector(`script[data-file="${name}"]`);
+      u = block ? `data:${block.dataset.type};base64,${block.textContent.trim()}` : name;
+      urls.set(name, u);
+    }
+    return u;
+  }
+
+  // The classic faces. The splash draws in the 11-pixel regular face alone:
+  // the program waits for that one and no other, the rest load beside it.
+  const faces = [
+    ["MS Sans Serif 11px", "400", "fonts/sans-serif-11.woff2"],
+    ["MS Sans Serif 11px", "700", "fonts/sans-serif-11-bold.woff2"],
+    ["MS Sans Serif 13px", "400", "fonts/sans-serif-13.woff2"],
+    ["MS Sans Serif 13px", "700", "fonts/sans-serif-13-bold.woff2"],
+    ["MS Sans Serif 16px", "400", "fonts/sans-serif-16.woff2"],
+    ["MS Sans Serif 16px", "700", "fonts/sans-serif-16-bold.woff2"],
+    // Only the regular Tahoma: the browser's emboldening looks like the real bold.
+    ["Tahoma Web", "400", "fonts/tahoma.woff2"],
+  ];
+  const splashFaces = ["fonts/sans-serif-11.woff2"];
+
+  // Opened from disk, a browser fetches no file beside the page: only the
+  // one-file page can start there.
+  const blocked = location.protocol === "file:" && !document.querySelector('script[data-file="zornex.wasm"]');
+
+  function cannotStart() {
+    const p = document.createElement("p");
+    p.id = "cannot-start";
+    p.setAttribute("role", "alert");
+    p.append("Открытая с диска, эта страница не запустится: браузер не даёт ей загрузить программу. Откройте ",
+      Object.assign(document.createElement("a"), { href: "zornex.html", textContent: "zornex.html" }),
+      " (вся программа в одном файле) или эту страницу через веб-сервер.");
+    document.body.appendChild(p);
+  }
+
+  let splashFonts = Promise.resolve();
+  let program = null;
+  if (blocked) {
+    cannotStart();
+  } else {
+    // The program's code first: it is the longest to come and to compile.
+    program = fetch(url("zornex.wasm"), { credentials: "same-origin" });
+    const waits = [];
+    for (const [family, weight, file] of faces) {
+      const face = new FontFace(family, `url("${url(file)}") format("woff2")`, { weight: weight });
+      document.fonts.add(face);
+      const loaded = face.load();
+      if (splashFaces.includes(file)) waits.push(loaded);
+    }
+    // A face that fails leaves its text in the next one: the program starts anyway.
+    splashFonts = Promise.all(waits).catch(() => {});
+  }
+
+  // Emscripten's loader takes the code from here instead of fetching it.
+  function instantiate(imports, receive) {
+    if (!program) return {};  // never starts
+    const take = (r) => receive(r.instance, r.module);
+    // Compiled as it comes in where the server names its type.
+    program.then((response) => (response.headers.get("Content-Type") === "application/wasm"
+      ? WebAssembly.instantiateStreaming(response, imports)
+      : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
+      .then(take, (e) => console.error("zornex: the program did not load: " + e));
+    return {};
+  }
+
+  let runtimeReady;
+  const runtime = new Promise((resolve) => { runtimeReady = resolve; });
+  Promise.all([runtime, splashFonts]).then(() => ZPage.start());
+
+  return { url, faces, splashFaces, blocked, instantiate, runtimeReady };
+})();
+
+var Module = {
+  instantiateWasm: ZLoad.instantiate,
+  onRuntimeInitialized: ZLoad.runtimeReady,
+};

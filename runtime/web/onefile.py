@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Folds the built page into one self-contained HTML file that also works
+opened from disk: the styles and scripts inline, every file the page asks
+ZLoad.url() for (the program's code, the pictures, the fonts) as a block of
+base64, and the licence texts as plain-text blocks.
+
+    onefile.py SITE OUT.html [NAME=LICENCE-FILE...]
+"""
+import base64
+import re
+import sys
+from pathlib import Path
+
+TYPES = {".wasm": "application/wasm", ".jpg": "image/jpeg", ".bmp": "image/bmp", ".svg": "image/svg+xml",
+         ".png": "image/png", ".woff2": "font/woff2"}
+
+
+def raw_text(text, what):
+    # Inside <script> and <style> only these could end the block early.
+    for bad in ("</script", "</style", "<!--"):
+        if bad in text.lower():
+            sys.exit(f"onefile: {what} holds {bad!r} and cannot go inline")
+    return text
+
+
+def take(pattern, html, what):
+    """Removes the one element that pattern matches, returning both."""
+    found = list(re.finditer(pattern, html))
+    if len(found) != 1:
+        sys.exit(f"onefile: index.html has {len(found)} {what}, expected one")
+    return html[:found[0].start()] + html[found[0].end():], found[0]
+
+
+def main():
+    site, out = Path(sys.argv[1]), Path(sys.argv[2])
+    licences = [a.split("=", 1) for a in sys.argv[3:]]
+    html = (site / "index.html").read_text(encoding="utf-8")
+
+    # Nothing to preload: everything is here.
+    html = re.sub(r'<!--[^>]*-->\n(?=<link rel="preload")', "", html)
+    html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
+    html, _ = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
+    css = raw_text((site / "page.css").read_text(encoding="utf-8"), "page.css")
+    html = html.replace("</head>", f"<style>\n{css}</style>\n</head>", 1)
+    icon = base64.b64encode((site / "favicon.png").read_bytes()).decode()
+    html, _ = take(r'<link rel="icon" href="favicon.png">\n', html, "icons")
+    html = html.replace("</head>", f'<link rel="icon" href="data:image/png;base64,{icon}">\n</head>', 1)
+
+    scripts = re.findall(r'<script defer src="([^"]+)"></script>\n', html)
+    if scripts != ["load.js", "page.js", "zornex.js"]:
+        sys.exit(f"onefile: index.html loads {scripts}, expected load.js, page.js, zornex.js")
+    html = re.sub(r'<!--[^>]*-->\n(?=<script defer)', "", html)
+    html = re.sub(r'<script defer src="[^"]+"></script>\n', "", html)
+
+    # The files, the largest and first needed first.
+    files = ["zornex.wasm"] + sorted(str(p.relative_to(site)) for p in (site / "assets").iterdir())
+    files += sorted(str(p.relative_to(site)) for p in (site / "fonts").glob("*.woff2"))
+    blocks = []
+    for name in files:
+        data = base64.b64encode((site / name).read_bytes()).decode()
+        kind = TYPES[Path(name).suffix]
+        blocks.append(f'<script type="text/plain" data-file="{name}" data-type="{kind}">{data}</script>\n')
+    for ident, path in licences:
+        text = raw_text(Path(path).read_text(encoding="utf-8"), path)
+        blocks.append(f'<script type="text/plain" id="{ident}">\n{text}</script>\n')
+    for name in scripts:
+        code = raw_text((site / name).read_text(encoding="utf-8"), name)
+        blocks.append(f"<script>\n{code}</script>\n")
+    html = html.replace("</body>", "".join(blocks) + "</body>", 1)
+
+    names = ", ".join(f'"{ident}"' for ident, _ in licences)
+    notice = ("<!--\nZornex as one page: the program, its styles, pictures and fonts are all inside this file.\n"
+              "The fonts are converted and cut versions of the fonts-wine faces, free software under the\n"
+              "GNU Lesser General Public License 2.1 or later. Their notice, copyright and licence texts, and\n"
+              f"the program's own licence, are in this file's source: the plain-text blocks {names} near its end.\n"
+              "-->\n")
+    html = html.replace("<!DOCTYPE html>\n", "<!DOCTYPE html>\n" + notice, 1)
+    out.write_text(html, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
