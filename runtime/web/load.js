@@ -40,9 +40,9 @@ var ZLoad = (function () {
     const p = document.createElement("p");
     p.id = "cannot-start";
     p.setAttribute("role", "alert");
-    p.append("Открытая с диска, эта страница не запустится: браузер не даёт ей загрузить программу. Откройте ",
+    p.append("С диска эта страница не запустится: браузер не даёт ей загрузить программу. Откройте ",
       Object.assign(document.createElement("a"), { href: "zornex.html", textContent: "zornex.html" }),
-      " (вся программа в одном файле) или эту страницу через веб-сервер.");
+      ": там всё в одном файле.");
     document.body.appendChild(p);
   }
 

@@ -14,11 +14,12 @@ const site = process.env.ZORNEX_WEB_DIR || path.join(root, "build-web");
 const pageKind = process.env.ZORNEX_WEB_PAGE || "served";
 if (!["served", "file"].includes(pageKind)) throw new Error(`ZORNEX_WEB_PAGE=${pageKind}: "served" or "file"`);
 
-// Serves the folder on a port the system picks; resolves to its address.
-function serveFolder() {
-  if (!fs.existsSync(path.join(site, "index.html"))) throw new Error(`no page in ${site}: run scripts/build-web`);
+// Serves a folder (the built page unless told) on a port the system picks;
+// resolves to its address.
+function serveFolder(dir = site) {
+  if (dir === site && !fs.existsSync(path.join(site, "index.html"))) throw new Error(`no page in ${site}: run scripts/build-web`);
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", site],
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", dir],
       { stdio: ["ignore", "pipe", "pipe"] });
     let seen = "";
     const onData = (d) => {
@@ -167,7 +168,7 @@ function session() {
 }
 
 module.exports = { serve, serveFolder, launch, open, session, screen, control, box, centre, root, site, pageKind,
-  missingCharacters, shown };
+  missingCharacters, fontCharacters, shown };
 
 // ---- the design tables against the page --------------------------------------
 
