@@ -46,13 +46,23 @@ var ZLoad = (function () {
     document.body.appendChild(p);
   }
 
+  // The page's own script (page.js, deferred) is in once the page is parsed.
+  const parsed = new Promise((resolve) => {
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", resolve);
+    else resolve();
+  });
+
   let splashFonts = Promise.resolve();
-  let program = null;
+  let code = null;
   if (blocked) {
-    cannotStart();
+    parsed.then(cannotStart);
   } else {
-    // The program's code first: it is the longest to come and to compile.
-    program = fetch(url("zornex.wasm"), { credentials: "same-origin" });
+    // The program's code first: it is the longest to come, and it compiles
+    // as it comes in (where the server names its type) while the scripts load.
+    code = fetch(url("zornex.wasm"), { credentials: "same-origin" }).then((response) =>
+      response.headers.get("Content-Type") === "application/wasm"
+        ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
     const waits = [];
     for (const [family, weight, file] of faces) {
       const face = new FontFace(family, `url("${url(file)}") format("woff2")`, { weight: weight });
@@ -64,26 +74,31 @@ var ZLoad = (function () {
     splashFonts = Promise.all(waits).catch(() => {});
   }
 
-  // Emscripten's loader takes the code from here instead of fetching it.
+  // Emscripten's loader (zornex.js) takes the compiled code from here
+  // instead of fetching it.
   function instantiate(imports, receive) {
-    if (!program) return {};  // never starts
-    const take = (r) => receive(r.instance, r.module);
-    // Compiled as it comes in where the server names its type.
-    program.then((response) => (response.headers.get("Content-Type") === "application/wasm"
-      ? WebAssembly.instantiateStreaming(response, imports)
-      : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
-      .then(take, (e) => console.error("zornex: the program did not load: " + e));
+    code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((e) => console.error("zornex: the program did not load: " + e));
     return {};
+  }
+
+  // Emscripten's loader runs as soon as it is in: it needs Module, below.
+  function loadProgram() {
+    if (blocked) return;
+    const script = document.createElement("script");
+    script.src = url("zornex.js");
+    document.head.appendChild(script);
   }
 
   let runtimeReady;
   const runtime = new Promise((resolve) => { runtimeReady = resolve; });
-  Promise.all([runtime, splashFonts]).then(() => ZPage.start());
+  Promise.all([runtime, splashFonts, parsed]).then(() => ZPage.start());
 
-  return { url, faces, splashFaces, blocked, instantiate, runtimeReady };
+  return { url, faces, splashFaces, blocked, instantiate, runtimeReady, loadProgram };
 })();
 
 var Module = {
   instantiateWasm: ZLoad.instantiate,
   onRuntimeInitialized: ZLoad.runtimeReady,
 };
+ZLoad.loadProgram();

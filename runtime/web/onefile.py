@@ -11,7 +11,7 @@ import re
 import sys
 from pathlib import Path
 
-TYPES = {".wasm": "application/wasm", ".jpg": "image/jpeg", ".bmp": "image/bmp", ".svg": "image/svg+xml",
+TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".jpg": "image/jpeg", ".bmp": "image/bmp", ".svg": "image/svg+xml",
          ".png": "image/png", ".woff2": "font/woff2"}
 
 
@@ -46,14 +46,15 @@ def main():
     html, _ = take(r'<link rel="icon" href="favicon.png">\n', html, "icons")
     html = html.replace("</head>", f'<link rel="icon" href="data:image/png;base64,{icon}">\n</head>', 1)
 
-    scripts = re.findall(r'<script defer src="([^"]+)"></script>\n', html)
-    if scripts != ["load.js", "page.js", "zornex.js"]:
-        sys.exit(f"onefile: index.html loads {scripts}, expected load.js, page.js, zornex.js")
-    html = re.sub(r'<!--[^>]*-->\n(?=<script defer)', "", html)
-    html = re.sub(r'<script defer src="[^"]+"></script>\n', "", html)
+    scripts = re.findall(r'<script (?:async|defer) src="([^"]+)"></script>\n', html)
+    if scripts != ["load.js", "page.js"]:
+        sys.exit(f"onefile: index.html loads {scripts}, expected load.js, page.js")
+    html = re.sub(r'<!--[^>]*-->\n(?=<script (?:async|defer))', "", html)
+    html = re.sub(r'<script (?:async|defer) src="[^"]+"></script>\n', "", html)
 
-    # The files, the largest and first needed first.
-    files = ["zornex.wasm"] + sorted(str(p.relative_to(site)) for p in (site / "assets").iterdir())
+    # The files, the largest and first needed first; the loader starts
+    # Emscripten's (zornex.js) from its block.
+    files = ["zornex.wasm", "zornex.js"] + sorted(str(p.relative_to(site)) for p in (site / "assets").iterdir())
     files += sorted(str(p.relative_to(site)) for p in (site / "fonts").glob("*.woff2"))
     blocks = []
     for name in files:
