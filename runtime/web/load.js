@@ -1,6 +1,7 @@
 // The page's start: where its files come from, what it fetches at once and
 // when the program starts. The page asks for every file through
-// ZLoad.url(name): the served page finds them beside itself, the one-file
+// ZLoad.url(name) (ZLoad.fetchFile(name) fetches one through it): the served
+// page finds them beside itself, the one-file
 // page (zornex.html) carries each inside itself as a block of base64 (a
 // <script type="text/plain" data-file="NAME" data-type="MIME"> element), so
 // that it also works opened from disk.
@@ -8,14 +9,25 @@
 
 var ZLoad = (function () {
   const urls = new Map();
+  const block = (name) => document.querySelector(`script[data-file="${name}"]`);
   function url(name) {
     let u = urls.get(name);
     if (u === undefined) {
-      const block = document.querySelector(`script[data-file="${name}"]`);
-      u = block ? `data:${block.dataset.type};base64,${block.textContent.trim()}` : name;
+      const b = block(name);
+      const type = b && b.dataset.encoding === "gzip" ? "application/gzip" : b && b.dataset.type;
+      u = b ? `data:${type};base64,${b.textContent.trim()}` : name;
       urls.set(name, u);
     }
     return u;
+  }
+  // A file as a response of its own type; a block stored gzipped
+  // (data-encoding) comes out unpacked.
+  function fetchFile(name) {
+    const b = block(name);
+    const response = fetch(url(name), { credentials: "same-origin" });
+    if (!b || b.dataset.encoding !== "gzip") return response;
+    return response.then((r) => new Response(r.body.pipeThrough(new DecompressionStream("gzip")),
+      { headers: { "Content-Type": b.dataset.type } }));
   }
 
   // The classic faces. The splash draws in the 11-pixel regular face alone:
@@ -59,7 +71,7 @@ var ZLoad = (function () {
   } else {
     // The program's code first: it is the longest to come, and it compiles
     // as it comes in (where the server names its type) while the scripts load.
-    code = fetch(url("zornex.wasm"), { credentials: "same-origin" }).then((response) =>
+    code = fetchFile("zornex.wasm").then((response) =>
       response.headers.get("Content-Type") === "application/wasm"
         ? WebAssembly.compileStreaming(response)
         : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
@@ -94,7 +106,7 @@ var ZLoad = (function () {
   const runtime = new Promise((resolve) => { runtimeReady = resolve; });
   Promise.all([runtime, splashFonts, parsed]).then(() => ZPage.start());
 
-  return { url, faces, splashFaces, blocked, instantiate, runtimeReady, loadProgram };
+  return { url, fetchFile, faces, splashFaces, blocked, instantiate, runtimeReady, loadProgram };
 })();
 
 var Module = {

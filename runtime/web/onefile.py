@@ -2,11 +2,13 @@
 """Folds the built page into one self-contained HTML file that also works
 opened from disk: the styles and scripts inline, every file the page asks
 ZLoad.url() for (the program's code, the pictures, the fonts) as a block of
-base64, and the licence texts as plain-text blocks.
+base64 (the program's code gzipped first), and the licence texts as
+plain-text blocks.
 
     onefile.py SITE OUT.html [NAME=LICENCE-FILE...]
 """
 import base64
+import gzip
 import re
 import sys
 from pathlib import Path
@@ -58,9 +60,13 @@ def main():
     files += sorted(str(p.relative_to(site)) for p in (site / "fonts").glob("*.woff2"))
     blocks = []
     for name in files:
-        data = base64.b64encode((site / name).read_bytes()).decode()
+        data, encoding = (site / name).read_bytes(), ""
+        if name == "zornex.wasm":
+            # A third of the size: less for the page to parse before it can start.
+            data, encoding = gzip.compress(data, compresslevel=9, mtime=0), ' data-encoding="gzip"'
         kind = TYPES[Path(name).suffix]
-        blocks.append(f'<script type="text/plain" data-file="{name}" data-type="{kind}">{data}</script>\n')
+        text = base64.b64encode(data).decode()
+        blocks.append(f'<script type="text/plain" data-file="{name}" data-type="{kind}"{encoding}>{text}</script>\n')
     for ident, path in licences:
         text = raw_text(Path(path).read_text(encoding="utf-8"), path)
         blocks.append(f'<script type="text/plain" id="{ident}">\n{text}</script>\n')
