@@ -31,7 +31,7 @@ var ZLoad = (function () {
   }
 
   // The classic faces. The splash draws in the 11-pixel regular face alone:
-  // the program waits for that one and no other, the rest load beside it.
+  // the program waits for that one and no other, the rest load once it has started.
   const faces = [
     ["MS Sans Serif 11px", "400", "fonts/sans-serif-11.woff2"],
     ["MS Sans Serif 11px", "700", "fonts/sans-serif-11-bold.woff2"],
@@ -65,6 +65,7 @@ var ZLoad = (function () {
   });
 
   let splashFonts = Promise.resolve();
+  const later = [];  // the other faces, fetched once the program has started
   let code = null;
   if (blocked) {
     parsed.then(cannotStart);
@@ -79,8 +80,8 @@ var ZLoad = (function () {
     for (const [family, weight, file] of faces) {
       const face = new FontFace(family, `url("${url(file)}") format("woff2")`, { weight: weight });
       document.fonts.add(face);
-      const loaded = face.load();
-      if (splashFaces.includes(file)) waits.push(loaded);
+      if (splashFaces.includes(file)) waits.push(face.load());
+      else later.push(face);
     }
     // A face that fails leaves its text in the next one: the program starts anyway.
     splashFonts = Promise.all(waits).catch(() => {});
@@ -104,7 +105,12 @@ var ZLoad = (function () {
 
   let runtimeReady;
   const runtime = new Promise((resolve) => { runtimeReady = resolve; });
-  Promise.all([runtime, splashFonts, parsed]).then(() => ZPage.start());
+  Promise.all([runtime, splashFonts, parsed]).then(() => {
+    ZPage.start();
+    // Not before: the splash's files go first. A screen that needs a face
+    // sooner asks for it itself.
+    for (const face of later) face.load().catch(() => {});
+  });
 
   return { url, fetchFile, faces, splashFaces, blocked, instantiate, runtimeReady, loadProgram };
 })();
