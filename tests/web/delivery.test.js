@@ -179,3 +179,30 @@ test("the fonts are cut: far fewer characters than their sources, and no Greek",
     assert.ok(!chars.has("Ω"), `${file} is cut (no Greek)`);
   }
 });
+
+test("the start forces no layout before the splash is painted", async () => {
+  const { context, page } = await fresh();
+  try {
+    const cdp = await context.newCDPSession(page);
+    const events = [];
+    cdp.on("Tracing.dataCollected", (d) => events.push(...d.value));
+    const done = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+    await cdp.send("Tracing.start", {
+      traceConfig: { includedCategories: ["devtools.timeline", "disabled-by-default-devtools.timeline.stack"] },
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.ZPage && ZPage.started);
+    // The first control's focus comes after the first frame.
+    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.control === "Command1");
+    await cdp.send("Tracing.end");
+    await done;
+    // A layout or style pass that script forced carries the script's stack.
+    const forced = events.filter((e) => ["Layout", "UpdateLayoutTree"].includes(e.name) &&
+      e.args && e.args.beginData && (e.args.beginData.stackTrace || []).length);
+    const during = forced.filter((e) => e.args.beginData.stackTrace.some((f) => /_zx_start/.test(f.functionName)));
+    assert.ok(events.some((e) => e.name === "Layout"), "the trace sees layouts");
+    assert.deepEqual(during.map((e) => `${e.name} ${(e.dur / 1000).toFixed(1)} ms`), [], "no pass forced while the program starts");
+  } finally {
+    await context.close();
+  }
+});
