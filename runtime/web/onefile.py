@@ -1,11 +1,18 @@
 #!/usr/bin/python3
-"""Folds the built page into one self-contained HTML file that also works
-opened from disk: the styles and scripts inline, every file the page asks
-ZLoad.url() for (the program's code, the pictures, the fonts) as a block of
-base64 (the program's code gzipped first), and the licence texts as
-plain-text blocks.
+"""Writes the page's HTML from runtime/web/index.html, its styles and
+scripts inline (each script named for the browser's tools by a sourceURL),
+the icon as a data: URL.
 
-    onefile.py SITE OUT.html [NAME=LICENCE-FILE...]
+    onefile.py TEMPLATE SITE OUT --served
+
+the served page: its other files stay beside it in SITE, preloaded;
+
+    onefile.py TEMPLATE SITE OUT [NAME=LICENCE-FILE...]
+
+the one self-contained file that also works opened from disk: every file the
+page asks ZLoad.url() for (the program's code, the pictures, the fonts) inside
+it as a block of base64 (the program's code gzipped first), and the licence
+texts as plain-text blocks.
 """
 import base64
 import gzip
@@ -34,25 +41,39 @@ def take(pattern, html, what):
 
 
 def main():
-    site, out = Path(sys.argv[1]), Path(sys.argv[2])
-    licences = [a.split("=", 1) for a in sys.argv[3:]]
-    html = (site / "index.html").read_text(encoding="utf-8")
+    template, site, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    served = sys.argv[4:] == ["--served"]
+    licences = [] if served else [a.split("=", 1) for a in sys.argv[4:]]
+    sources = template.parent
+    html = template.read_text(encoding="utf-8")
 
-    # Nothing to preload: everything is here.
-    html = re.sub(r'<!--[^>]*-->\n(?=<link rel="preload")', "", html)
-    html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
-    html, _ = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
-    css = raw_text((site / "page.css").read_text(encoding="utf-8"), "page.css")
-    html = html.replace("</head>", f"<style>\n{css}</style>\n</head>", 1)
+    if not served:
+        # Nothing to preload: everything is here.
+        html = re.sub(r'<!--[^>]*-->\n(?=<link rel="preload")', "", html)
+        html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
+    css = raw_text((sources / "page.css").read_text(encoding="utf-8"), "page.css")
+    html, at = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
+    html = html[:at.start()] + f"<style>\n{css}</style>\n" + html[at.start():]
     icon = base64.b64encode((site / "favicon.png").read_bytes()).decode()
-    html, _ = take(r'<link rel="icon" href="favicon.png">\n', html, "icons")
-    html = html.replace("</head>", f'<link rel="icon" href="data:image/png;base64,{icon}">\n</head>', 1)
+    html, at = take(r'<link rel="icon" href="favicon.png">\n', html, "icons")
+    html = html[:at.start()] + f'<link rel="icon" href="data:image/png;base64,{icon}">\n' + html[at.start():]
 
     scripts = re.findall(r'<script (?:async|defer) src="([^"]+)"></script>\n', html)
     if scripts != ["load.js", "page.js"]:
         sys.exit(f"onefile: index.html loads {scripts}, expected load.js, page.js")
     html = re.sub(r'<!--[^>]*-->\n(?=<script (?:async|defer))', "", html)
+    first = html.index("<script ")
     html = re.sub(r'<script (?:async|defer) src="[^"]+"></script>\n', "", html)
+    code = "".join(f"<script>\n{raw_text((sources / n).read_text(encoding='utf-8'), n)}//# sourceURL={n}\n</script>\n"
+                   for n in scripts)
+
+    if served:
+        # Nothing to fetch before the program can start but the program, its
+        # picture and its face: the loader runs as the head is read and the
+        # page's script once parsed, neither waits for the network.
+        html = html[:first] + code + html[first:]
+        out.write_text(html, encoding="utf-8")
+        return
 
     # The files, the largest and first needed first; the loader starts
     # Emscripten's (zornex.js) from its block.
@@ -70,10 +91,8 @@ def main():
     for ident, path in licences:
         text = raw_text(Path(path).read_text(encoding="utf-8"), path)
         blocks.append(f'<script type="text/plain" id="{ident}">\n{text}</script>\n')
-    for name in scripts:
-        code = raw_text((site / name).read_text(encoding="utf-8"), name)
-        blocks.append(f"<script>\n{code}</script>\n")
-    html = html.replace("</body>", "".join(blocks) + "</body>", 1)
+    # The loader after the blocks it reads.
+    html = html.replace("</body>", "".join(blocks) + code + "</body>", 1)
 
     names = ", ".join(f'"{ident}"' for ident, _ in licences)
     notice = ("<!--\nZornex as one page: the program, its styles, pictures and fonts are all inside this file.\n"
