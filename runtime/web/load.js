@@ -58,7 +58,7 @@ var ZLoad = (function () {
     document.body.appendChild(p);
   }
 
-  // The page's own script (page.js, deferred) is in once the page is parsed.
+  // The page's own script (page.js) is in once the page is parsed.
   const parsed = new Promise((resolve) => {
     if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", resolve);
     else resolve();

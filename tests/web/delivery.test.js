@@ -168,12 +168,16 @@ test("the splash is not drawn before its face is in", async () => {
   }
 });
 
-test("the fonts are cut: far fewer characters than their sources, and no Greek", () => {
+test("the fonts are cut: far fewer characters than their sources, no Greek, their copyright kept", () => {
   const script = "import json,sys\nfrom fontTools.ttLib import TTFont\n" +
-    "print(json.dumps([len(TTFont(p).getBestCmap()) for p in sys.argv[1:]]))";
-  const sources = ["/usr/share/wine/fonts/tahoma.ttf", path.join(s.site, "fonts/tahoma.woff2")];
-  const [full, cut] = JSON.parse(execFileSync("/usr/bin/python3", ["-c", script, ...sources]).toString());
-  assert.ok(cut < full / 2, `Tahoma: ${cut} characters of ${full}`);
+    "print(json.dumps([[len(f.getBestCmap()), str(f['name'].getDebugName(0))] for f in map(TTFont, sys.argv[1:])]))";
+  const cutFonts = fs.readdirSync(path.join(s.site, "fonts")).filter((f) => f.endsWith(".woff2"));
+  const sources = ["/usr/share/wine/fonts/tahoma.ttf", ...cutFonts.map((f) => path.join(s.site, "fonts", f))];
+  const [[full, original], ...cut] = JSON.parse(execFileSync("/usr/bin/python3", ["-c", script, ...sources]).toString());
+  const tahoma = cut[cutFonts.indexOf("tahoma.woff2")];
+  assert.ok(tahoma[0] < full / 2, `Tahoma: ${tahoma[0]} characters of ${full}`);
+  assert.equal(tahoma[1], original, "Tahoma keeps its copyright");
+  cut.forEach(([, copyright], i) => assert.match(copyright, /Copyright/, `${cutFonts[i]} keeps its copyright`));
   for (const [file, chars] of Object.entries(s.fontCharacters())) {
     assert.ok(chars.has("Ж") && chars.has("z") && chars.has("©"), `${file} holds the program's letters`);
     assert.ok(!chars.has("Ω"), `${file} is cut (no Greek)`);
