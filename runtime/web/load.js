@@ -1,10 +1,10 @@
 // The page's start: where its files come from, what it fetches at once and
 // when the program starts. The page asks for every file through
 // ZLoad.url(name) (ZLoad.fetchFile(name) fetches one through it): the served
-// page finds them beside itself, the one-file
-// page (zornex.html) carries each inside itself as a block of base64 (a
-// <script type="text/plain" data-file="NAME" data-type="MIME"> element), so
-// that it also works opened from disk.
+// page finds them beside itself, the one-file page (zornex.html) carries each
+// inside itself as a block of base64 (a <script type="text/plain"
+// data-file="NAME" data-type="MIME"> element), so that it also works opened
+// from disk.
 "use strict";
 
 var ZLoad = (function () {
