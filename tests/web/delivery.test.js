@@ -58,26 +58,29 @@ test("the served page opened from disk says in one line why it cannot start, and
   }
 });
 
-test("the one file starts from disk without a request beyond itself", async () => {
-  const { context, page, errors } = await fresh();
-  try {
-    const requests = [];
-    page.on("request", (r) => { if (!r.url().startsWith("data:")) requests.push(r.url()); });
-    await page.goto(oneFile);
-    await s.screen(page, "Form4").waitFor();
-    await s.toMainScreen(page);
-    // The main screen's pictures came from the file too.
-    const pictures = await page.evaluate(() => [...document.querySelectorAll("img")].map((i) => i.src)
-      .concat([...document.querySelectorAll("*")].map((e) => e.style.backgroundImage).filter((b) => b.startsWith("url("))));
-    assert.ok(pictures.length >= 1, "a picture on the main screen");
-    for (const p of pictures) assert.match(p, /^(url\(")?data:image\//);
-    assert.deepEqual(requests, [oneFile]);
-    assert.equal(await page.locator("#cannot-start").count(), 0);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
-});
+for (const where of ["from disk", "from a server"]) {
+  test(`the one file starts ${where} without a request beyond itself`, async () => {
+    const { context, page, errors } = await fresh();
+    try {
+      const address = where === "from disk" ? oneFile : server.url + "zornex.html";
+      const requests = [];
+      page.on("request", (r) => { if (!r.url().startsWith("data:")) requests.push(r.url()); });
+      await page.goto(address);
+      await s.screen(page, "Form4").waitFor();
+      await s.toMainScreen(page);
+      // The main screen's pictures came from the file too.
+      const pictures = await page.evaluate(() => [...document.querySelectorAll("img")].map((i) => i.src)
+        .concat([...document.querySelectorAll("*")].map((e) => e.style.backgroundImage).filter((b) => b.startsWith("url("))));
+      assert.ok(pictures.length >= 1, "a picture on the main screen");
+      for (const p of pictures) assert.match(p, /^(url\(")?data:image\//);
+      assert.deepEqual(requests, [address]);
+      assert.equal(await page.locator("#cannot-start").count(), 0);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test("the one file carries the fonts' notice, copyright and licence, named at its top", () => {
   const html = fs.readFileSync(path.join(s.site, "zornex.html"), "utf8");
