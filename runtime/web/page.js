@@ -373,6 +373,14 @@ var ZPage = (function () {
     if (entry) show(entry, prop, value);
   }
 
+  // The page's size, kept: read while a new screen waits to be laid out, it
+  // would force the layout there and then (at start, before the first frame).
+  const viewport = { width: window.innerWidth, height: window.innerHeight };
+  window.addEventListener("resize", () => {
+    viewport.width = window.innerWidth;
+    viewport.height = window.innerHeight;
+  });
+
   function showForm(id) {
     const f = forms.get(id);
     if (!f) return;
@@ -386,8 +394,8 @@ var ZPage = (function () {
       x = d.left - frame;
       y = d.top - frame - title;
     } else {
-      x = Math.round((window.innerWidth - d.width) / 2) - frame;
-      y = Math.round((window.innerHeight - d.height) / 2) - frame - title;
+      x = Math.round((viewport.width - d.width) / 2) - frame;
+      y = Math.round((viewport.height - d.height) / 2) - frame - title;
     }
     win.style.left = x + "px";
     win.style.top = y + "px";
