@@ -39,8 +39,13 @@ var ZLoad = (function () {
     ["MS Sans Serif 13px", "700", "fonts/sans-serif-13-bold.woff2"],
     ["MS Sans Serif 16px", "400", "fonts/sans-serif-16.woff2"],
     ["MS Sans Serif 16px", "700", "fonts/sans-serif-16-bold.woff2"],
-    // Only the regular Tahoma: the browser's emboldening looks like the real bold.
-    ["Tahoma Web", "400", "fonts/tahoma.woff2"],
+    // Only the regular Tahoma: the browser's emboldening looks like the real
+    // bold. The file asks for its typographic line metrics, which put the
+    // capitals at the very top of the line; the desktop lays text out with the
+    // taller Windows ones (ascent 2049, descent 423, no gap, of 2048 units),
+    // and so does the page.
+    ["Tahoma Web", "400", "fonts/tahoma.woff2",
+      { ascentOverride: "100.05%", descentOverride: "20.65%", lineGapOverride: "0%" }],
   ];
   const splashFaces = ["fonts/sans-serif-11.woff2"];
 
@@ -77,8 +82,8 @@ var ZLoad = (function () {
         ? WebAssembly.compileStreaming(response)
         : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
     const waits = [];
-    for (const [family, weight, file] of faces) {
-      const face = new FontFace(family, `url("${url(file)}") format("woff2")`, { weight: weight });
+    for (const [family, weight, file, metrics] of faces) {
+      const face = new FontFace(family, `url("${url(file)}") format("woff2")`, Object.assign({ weight: weight }, metrics));
       document.fonts.add(face);
       if (splashFaces.includes(file)) waits.push(face.load());
       else later.push(face);
