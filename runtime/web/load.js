@@ -30,8 +30,10 @@ var ZLoad = (function () {
       { headers: { "Content-Type": b.dataset.type } }));
   }
 
-  // The classic faces. The splash draws in the 11-pixel regular face alone:
-  // the program waits for that one and no other, the rest load once it has started.
+  // The classic faces, all asked for at once. The splash draws in the
+  // 11-pixel regular face alone: the program waits for that one and no other.
+  // The rest are small and are in before a click can open the next screen,
+  // whose captions are measured in them.
   const faces = [
     ["MS Sans Serif 11px", "400", "fonts/sans-serif-11.woff2"],
     ["MS Sans Serif 11px", "700", "fonts/sans-serif-11-bold.woff2"],
@@ -70,7 +72,6 @@ var ZLoad = (function () {
   });
 
   let splashFonts = Promise.resolve();
-  const later = [];  // the other faces, fetched once the program has started
   let code = null;
   if (blocked) {
     parsed.then(cannotStart);
@@ -85,8 +86,9 @@ var ZLoad = (function () {
     for (const [family, weight, file, metrics] of faces) {
       const face = new FontFace(family, `url("${url(file)}") format("woff2")`, Object.assign({ weight: weight }, metrics));
       document.fonts.add(face);
-      if (splashFaces.includes(file)) waits.push(face.load());
-      else later.push(face);
+      const loaded = face.load();
+      if (splashFaces.includes(file)) waits.push(loaded);
+      else loaded.catch(() => {});
     }
     // A face that fails leaves its text in the next one: the program starts anyway.
     splashFonts = Promise.all(waits).catch(() => {});
@@ -110,12 +112,7 @@ var ZLoad = (function () {
 
   let runtimeReady;
   const runtime = new Promise((resolve) => { runtimeReady = resolve; });
-  Promise.all([runtime, splashFonts, parsed]).then(() => {
-    ZPage.start();
-    // Not before: the splash's files go first. A screen that needs a face
-    // sooner asks for it itself.
-    for (const face of later) face.load().catch(() => {});
-  });
+  Promise.all([runtime, splashFonts, parsed]).then(() => ZPage.start());
 
   return { url, fetchFile, faces, splashFaces, blocked, instantiate, runtimeReady, loadProgram };
 })();

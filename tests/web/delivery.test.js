@@ -213,3 +213,28 @@ test("the start forces no layout before the splash is painted", async () => {
     await context.close();
   }
 });
+
+test("every face is in when the first screen after the splash is made, even clicked at once", async () => {
+  const { context, page, errors } = await fresh();
+  try {
+    // Seen in the same task that made the screen (and measured its captions).
+    await page.addInitScript(() => {
+      new MutationObserver((records) => {
+        for (const r of records) for (const n of r.addedNodes) {
+          if (n.dataset && n.dataset.screen && n.dataset.screen !== "Form4" && !window.__faces) {
+            window.__faces = [...document.fonts].map((f) => `${f.family} ${f.weight}: ${f.status}`);
+          }
+        }
+      }).observe(document, { subtree: true, childList: true });
+    });
+    await page.goto(server.url);
+    await s.screen(page, "Form4").getByRole("button", { name: "Начать" }).click();
+    await s.screen(page, "Form1").waitFor();
+    const faces = await page.evaluate(() => window.__faces);
+    assert.equal(faces.length, 7);
+    assert.deepEqual(faces.filter((f) => !f.endsWith(": loaded")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
