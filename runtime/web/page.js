@@ -65,20 +65,15 @@ var ZPage = (function () {
   // (for it) and places each line on a whole pixel, as the desktop draws
   // it (a centred line of odd width would otherwise sit half a pixel off and
   // every glyph pixel come out grey) ----
+  // Measured on a canvas in the same font, which lays nothing out: an
+  // element's size read back while the program builds a screen would force
+  // a layout there and then (at start, before the first frame).
   let meter = null;
   const widths = new Map();
   function meterFor(f) {
-    if (!meter) {
-      meter = document.createElement("div");
-      meter.className = "meter";
-      meter.setAttribute("aria-hidden", "true");
-      meter.append(document.createElement("span"));
-      document.body.appendChild(meter);
-    }
-    meter.style.fontFamily = f.family;
-    meter.style.fontSize = f.size + "px";
-    meter.style.fontWeight = f.weight;
-    meter.style.letterSpacing = f.spacing ? f.spacing + "px" : "";
+    if (!meter) meter = document.createElement("canvas").getContext("2d");
+    meter.font = `${f.weight} ${f.size}px ${f.family}`;
+    meter.letterSpacing = f.spacing + "px";
     return meter;
   }
   function keyOf(f) { return `${f.weight} ${f.size} ${f.spacing} ${f.family}`; }
@@ -86,20 +81,21 @@ var ZPage = (function () {
     const key = keyOf(f) + "\u0000" + text;
     let w = widths.get(key);
     if (w === undefined) {
-      const m = meterFor(f);
-      m.firstChild.textContent = text;
-      w = m.firstChild.getBoundingClientRect().width;
+      // Rounded up to the 64th of a pixel, as the page's own line of the
+      // same text is laid out.
+      w = Math.ceil(meterFor(f).measureText(text).width * 64) / 64;
       widths.set(key, w);
     }
     return w;
   }
+  // The height of a line of the font's first face that is in: its ascent
+  // and descent (no face of the page has a line gap), whatever the text.
   function lineHeight(f) {
     const key = keyOf(f) + "\u0000\u0001";
     let h = widths.get(key);
     if (h === undefined) {
-      const m = meterFor(f);
-      m.firstChild.textContent = "\u00c5g";
-      h = Math.round(m.getBoundingClientRect().height);
+      const m = meterFor(f).measureText("x");
+      h = Math.round(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
       widths.set(key, h);
     }
     return h;
@@ -535,7 +531,9 @@ var ZPage = (function () {
     const d = f.design, win = f.el;
     win.hidden = false;
     // The page scrolled to a wider screen before goes back to its corner.
-    desktop().scrollTo(0, 0);
+    // Nothing can have scrolled it before the first frame, and there the
+    // scroll would force a layout of its own.
+    if (painted) desktop().scrollTo(0, 0);
     const frame = d.border === 0 ? 0 : 3, title = d.border === 0 ? 0 : 19;
     win.style.left = x - frame + "px";
     win.style.top = y - frame - title + "px";
