@@ -1,15 +1,9 @@
 // The page's side of the browser host: builds the screens as elements,
 // shows every change the program reports, measures text for it, and hands
 // the pointer, the keys, the delays it armed and the boxes' OK back to the
-// program (zornex.wasm). Loading and start-up: the Module object below and
-// the section at the end.
+// program (zornex.wasm). It is loaded and started by load.js (the section
+// at the end is what the loader calls).
 "use strict";
-
-var Module = {
-  // The program starts once its code is in and the classic faces are loaded
-  // (ZPage.ready), so that the first screen is drawn in them.
-  onRuntimeInitialized: function () { ZPage.ready(); },
-};
 
 var ZPage = (function () {
   const desktop = () => document.getElementById("desktop");
@@ -71,20 +65,15 @@ var ZPage = (function () {
   // (for it) and places each line on a whole pixel, as the desktop draws
   // it (a centred line of odd width would otherwise sit half a pixel off and
   // every glyph pixel come out grey) ----
+  // Measured on a canvas in the same font, which lays nothing out: an
+  // element's size read back while the program builds a screen would force
+  // a layout there and then (at start, before the first frame).
   let meter = null;
   const widths = new Map();
   function meterFor(f) {
-    if (!meter) {
-      meter = document.createElement("div");
-      meter.className = "meter";
-      meter.setAttribute("aria-hidden", "true");
-      meter.append(document.createElement("span"));
-      document.body.appendChild(meter);
-    }
-    meter.style.fontFamily = f.family;
-    meter.style.fontSize = f.size + "px";
-    meter.style.fontWeight = f.weight;
-    meter.style.letterSpacing = f.spacing ? f.spacing + "px" : "";
+    if (!meter) meter = document.createElement("canvas").getContext("2d");
+    meter.font = `${f.weight} ${f.size}px ${f.family}`;
+    meter.letterSpacing = f.spacing + "px";
     return meter;
   }
   function keyOf(f) { return `${f.weight} ${f.size} ${f.spacing} ${f.family}`; }
@@ -92,20 +81,21 @@ var ZPage = (function () {
     const key = keyOf(f) + "\u0000" + text;
     let w = widths.get(key);
     if (w === undefined) {
-      const m = meterFor(f);
-      m.firstChild.textContent = text;
-      w = m.firstChild.getBoundingClientRect().width;
+      // Rounded up to the 64th of a pixel, as the page's own line of the
+      // same text is laid out.
+      w = Math.ceil(meterFor(f).measureText(text).width * 64) / 64;
       widths.set(key, w);
     }
     return w;
   }
+  // The height of a line of the font's first face that is in: its ascent
+  // and descent (no face of the page has a line gap), whatever the text.
   function lineHeight(f) {
     const key = keyOf(f) + "\u0000\u0001";
     let h = widths.get(key);
     if (h === undefined) {
-      const m = meterFor(f);
-      m.firstChild.textContent = "\u00c5g";
-      h = Math.round(m.getBoundingClientRect().height);
+      const m = meterFor(f).measureText("x");
+      h = Math.round(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
       widths.set(key, h);
     }
     return h;
@@ -134,7 +124,7 @@ var ZPage = (function () {
   // ---- pictures ----
   function picture(name) {
     const img = document.createElement("img");
-    img.src = "assets/" + name;
+    img.src = ZLoad.url("assets/" + name);
     img.alt = "";
     img.draggable = false;
     return img;
@@ -212,7 +202,7 @@ var ZPage = (function () {
     client.style.width = d.width + "px";
     client.style.height = d.height + "px";
     if (d.picture) {
-      client.style.backgroundImage = `url("assets/${d.picture}")`;
+      client.style.backgroundImage = `url("${ZLoad.url("assets/" + d.picture)}")`;
       // The picture is the screen's back; it is named where the reading starts.
       if (d.pictureName) {
         const named = document.createElement("div");
@@ -522,11 +512,16 @@ var ZPage = (function () {
     if (entry) show(entry, prop, value);
   }
 
-  // The page's room for screens, in pixels.
-  function pageSize() {
-    const r = desktop().getBoundingClientRect();
-    return { width: Math.floor(r.width), height: Math.floor(r.height) };
-  }
+  // The page's room for screens, in pixels: the window's size, kept up to
+  // date as it changes. Read from the layout while the program lays a new
+  // screen out, it would force a layout there and then (at start, before
+  // the first frame).
+  const room = { width: window.innerWidth, height: window.innerHeight };
+  window.addEventListener("resize", () => {
+    room.width = window.innerWidth;
+    room.height = window.innerHeight;
+  });
+  function pageSize() { return { width: room.width, height: room.height }; }
 
   // Shows a screen with its client area's corner at (x, y), where the
   // program placed it.
@@ -536,7 +531,9 @@ var ZPage = (function () {
     const d = f.design, win = f.el;
     win.hidden = false;
     // The page scrolled to a wider screen before goes back to its corner.
-    desktop().scrollTo(0, 0);
+    // Nothing can have scrolled it before the first frame, and there the
+    // scroll would force a layout of its own.
+    if (painted) desktop().scrollTo(0, 0);
     const frame = d.border === 0 ? 0 : 3, title = d.border === 0 ? 0 : 19;
     win.style.left = x - frame + "px";
     win.style.top = y - frame - title + "px";
@@ -573,7 +570,7 @@ var ZPage = (function () {
     const e = controls.get(id);
     if (e) {
       e.el.classList.add("focus");
-      if (boxes.length === 0) e.el.focus({ preventScroll: true });
+      if (boxes.length === 0) focusAfterPaint(e.el);
     }
     f.focus = id;
   }
@@ -775,23 +772,31 @@ var ZPage = (function () {
   document.addEventListener("keyup", (e) => key(e, false));
   for (const ev of ["pointerdown", "keydown"]) document.addEventListener(ev, unlockAudio, { capture: true });
 
-  // ---- loading and start-up: how the page gets the program and its faces
-  // in (kept here, apart from the drawing and input above) ----
-  const bitmapSizes = [11, 13, 16];
-  function ready() {
-    // Start once the classic faces are in, so the first paint uses them.
-    const loads = [];
-    for (const s of bitmapSizes) for (const w of ["400", "700"]) loads.push(document.fonts.load(`${w} ${s}px "MS Sans Serif ${s}px"`));
-    loads.push(document.fonts.load(`16px "Tahoma Web"`));
-    Promise.all(loads).catch(() => {}).then(() => {
-      call(() => Module._zx_start());
-      requestAnimationFrame(() => { ZPage.started = performance.now(); });
+  // ---- start-up (the loading is load.js's) ----
+  // A focus before the first frame would force a layout of its own: the
+  // first screen's control takes it once the screen is painted.
+  let painted = false, focusLater = null;
+  function focusAfterPaint(el) {
+    if (painted) el.focus({ preventScroll: true });
+    else focusLater = el;
+  }
+  // Called by the loader (load.js) once the program and the splash's face are in.
+  function start() {
+    call(() => Module._zx_start());
+    requestAnimationFrame(() => {
+      ZPage.started = performance.now();
+      setTimeout(() => {
+        painted = true;
+        const el = focusLater;
+        focusLater = null;
+        if (el && el.isConnected && boxes.length === 0) el.focus({ preventScroll: true });
+      });
     });
   }
 
   return {
     createForm, showForm, pageSize, destroyForm, setProp, setFocus, arm, disarm, showBox, hideBox, beep, quit,
-    ready, beeps: 0, started: 0,
+    start, beeps: 0, started: 0,
     // For the program: measures in a font plan's face.
     textWidth: (plan, text) => textWidth(fontOf(plan), text),
     lineHeight: (plan) => lineHeight(fontOf(plan)),

@@ -1,19 +1,25 @@
-// Shared by the page's tests: the built page served on 127.0.0.1 and the
-// system's Chromium, headless, driven by playwright-core.
+// Shared by the page's tests: the built page and the system's Chromium,
+// headless, driven by playwright-core. ZORNEX_WEB_PAGE chooses the page under
+// test: "served" (the default), build-web/ served on 127.0.0.1, or "file",
+// the one-file build-web/zornex.html opened from disk.
 "use strict";
 const { spawn, execFileSync } = require("node:child_process");
 const path = require("node:path");
 const fs = require("node:fs");
+const { pathToFileURL } = require("node:url");
 const { chromium } = require("playwright-core");
 
 const root = path.resolve(__dirname, "../..");
 const site = process.env.ZORNEX_WEB_DIR || path.join(root, "build-web");
+const pageKind = process.env.ZORNEX_WEB_PAGE || "served";
+if (!["served", "file"].includes(pageKind)) throw new Error(`ZORNEX_WEB_PAGE=${pageKind}: "served" or "file"`);
 
-// Serves the page on a port the system picks; resolves to its address.
-function serve() {
-  if (!fs.existsSync(path.join(site, "index.html"))) throw new Error(`no page in ${site}: run scripts/build-web`);
+// Serves a folder (the built page unless told) on a port the system picks;
+// resolves to its address.
+function serveFolder(dir = site) {
+  if (dir === site && !fs.existsSync(path.join(site, "index.html"))) throw new Error(`no page in ${site}: run scripts/build-web`);
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", site],
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", dir],
       { stdio: ["ignore", "pipe", "pipe"] });
     let seen = "";
     const onData = (d) => {
@@ -28,6 +34,14 @@ function serve() {
     server.stderr.on("data", () => {});
     server.on("exit", (code) => reject(new Error(`the file server ended (${code}): ${seen}`)));
   });
+}
+
+// The page under test: its address, and how to stop what it needed.
+async function serve() {
+  if (pageKind === "served") return serveFolder();
+  const file = path.join(site, "zornex.html");
+  if (!fs.existsSync(file)) throw new Error(`no ${file}: run scripts/build-web`);
+  return { url: pathToFileURL(file).href, stop: () => {} };
 }
 
 function chromiumPath() {
@@ -50,12 +64,43 @@ async function launch() {
   });
 }
 
+// Every character a page shows, gathered from all pages of the run: the
+// cut fonts must hold each of them (checked when a session ends).
+const shown = new Set();
+async function watchText(context) {
+  await context.exposeBinding("__zornexShown", (source, text) => { for (const c of text) shown.add(c); });
+  await context.addInitScript(() => {
+    const seen = new Set();
+    const report = (text) => {
+      let fresh = "";
+      for (const c of text) if (!seen.has(c)) { seen.add(c); fresh += c; }
+      if (fresh) window.__zornexShown(fresh);
+    };
+    // Text in scripts and styles (the one-file page's own code) is not shown.
+    const quiet = (n) => n.parentNode && ["SCRIPT", "STYLE", "NOSCRIPT", "TITLE"].includes(n.parentNode.nodeName);
+    const walk = (n) => {
+      if (n.nodeType === Node.TEXT_NODE) { if (!quiet(n)) report(n.data); return; }
+      if (n.nodeName === "SCRIPT" || n.nodeName === "STYLE") return;
+      for (const c of n.childNodes) walk(c);
+    };
+    const look = (records) => {
+      for (const r of records) {
+        if (r.type === "characterData") { if (!quiet(r.target)) report(r.target.data); } else for (const n of r.addedNodes) walk(n);
+      }
+      // A text box's value changes without a mutation: it is read on every batch.
+      for (const t of document.querySelectorAll("textarea")) report(t.value);
+    };
+    new MutationObserver(look).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+}
+
 // A page with the program started (the splash shown); with clock: true on
 // Playwright's virtual clock, paused at its start; viewport and scale choose
 // the window and its device pixels, mobile a phone's browser; init (a function) runs in the page
 // before its own scripts.
 async function open(browser, url, { clock = false, viewport = { width: 1024, height: 768 }, scale = 1, mobile = false, init = null } = {}) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
+  await watchText(context);
   const page = await context.newPage();
   if (init) await page.addInitScript(init);
   const errors = [];
@@ -65,6 +110,28 @@ async function open(browser, url, { clock = false, viewport = { width: 1024, hei
   await page.goto(url);
   await page.locator('[data-screen="Form4"]').waitFor();
   return { page, context, errors };
+}
+
+// The characters each cut font holds (fontTools reads them), by file name.
+function fontCharacters() {
+  const script = "import json,sys,pathlib\nfrom fontTools.ttLib import TTFont\n" +
+    "print(json.dumps({p.name: ''.join(chr(c) for c in TTFont(p).getBestCmap()) for p in sorted(pathlib.Path(sys.argv[1]).glob('*.woff2'))}))";
+  const out = execFileSync("/usr/bin/python3", ["-c", script, path.join(site, "fonts")]).toString();
+  return Object.fromEntries(Object.entries(JSON.parse(out)).map(([k, v]) => [k, new Set(v)]));
+}
+
+// What of the text the run saw no cut font can draw: {font file: missing}.
+function missingCharacters() {
+  const fonts = fontCharacters();
+  if (Object.keys(fonts).length < 7) throw new Error(`only ${Object.keys(fonts).length} fonts in ${site}/fonts`);
+  // Breaks, blanks and zero-width marks are no glyphs.
+  const drawn = [...shown].filter((c) => !/[\s\p{Cf}]/u.test(c));
+  const missing = {};
+  for (const [file, chars] of Object.entries(fonts)) {
+    const m = drawn.filter((c) => !chars.has(c));
+    if (m.length) missing[file] = m.join("");
+  }
+  return { missing, drawn: drawn.length };
 }
 
 const screen = (page, name) => page.locator(`[data-screen="${name}"]`);
@@ -95,11 +162,16 @@ function session() {
   after(async () => {
     if (it.browser) await it.browser.close();
     if (it.server) it.server.stop();
+    const { missing, drawn } = missingCharacters();
+    if (Object.keys(missing).length) {
+      throw new Error(`the page showed characters its cut fonts lack (of ${drawn} seen): ${JSON.stringify(missing)}`);
+    }
   });
   return it;
 }
 
-module.exports = { serve, launch, open, session, screen, control, box, centre, root, site };
+module.exports = { serve, serveFolder, launch, open, session, screen, control, box, centre, root, site, pageKind,
+  missingCharacters, fontCharacters, shown };
 
 // ---- the design tables against the page --------------------------------------
 
