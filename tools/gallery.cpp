@@ -29,8 +29,8 @@ struct Later {
     std::chrono::milliseconds after;
 };
 const Later kLater[] = {
-    {"titri-end", "titri", 1500ms},  // the last line is in place after 239 ticks of 5 ms
-    {"save2-run", "save2", 3100ms},  // 15 ticks of 200 ms
+    {"titri-end", "titri", 1500ms},    // the last line is in place after 239 ticks of 5 ms
+    {"save2-run", "save2", 3100ms},    // 15 ticks of 200 ms
     {"format-run", "format", 6150ms},  // 20 ticks of 300 ms: the bar at 20
 };
 
@@ -50,8 +50,8 @@ const BoxShot kBoxes[] = {
     {64, "Просьба:", "ДОСМОТРИТЕ ТИТРЫ ДО КОНЦА - это не долго"},
 };
 
-const char* const kScreens[] = {"Form4", "Form1", "Form2", "Form5", "Form3", "format", "titri",
-                                "Formlast", "save", "save2", "drvspase", "calc", "scand"};
+const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
+                                "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
 
 QImage grab(QWidget* w) {
     // Whatever a change posted (layouts, updates) is done before the picture.

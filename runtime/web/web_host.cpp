@@ -150,8 +150,8 @@ FrameMargins frameOf(const FormDesign& d) {
 // The layer's keys by the page's names for them (KeyboardEvent.key).
 Key keyOf(std::string_view name) {
     static const std::pair<std::string_view, Key> names[] = {
-        {"Tab", Key::Tab},        {"Enter", Key::Enter},       {" ", Key::Space},      {"ArrowLeft", Key::Left},
-        {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},
+        {"Tab", Key::Tab},          {"Enter", Key::Enter}, {" ", Key::Space},        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},  {"ArrowDown", Key::Down},
     };
     for (const auto& [n, k] : names)
         if (n == name) return k;

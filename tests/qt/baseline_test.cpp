@@ -22,7 +22,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString()
 
 namespace {
 
-QString fromDir;       // --from: another host's pictures
+QString fromDir;      // --from: another host's pictures
 QString host = "qt";  // --host: whose pictures, and the committed files' prefix
 
 double scale() { return fromDir.isEmpty() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0; }
@@ -66,7 +66,8 @@ TEST_P(Baseline, MatchesTheCommittedPicture) {
 
     const QString outDir = QStringLiteral(ZORNEX_PICTURES_OUT "/") + host;
     const QString newPath = QDir(outDir).filePath(file);
-    const QString diffPath = QDir(outDir).filePath(QString(file).replace(QLatin1String(".png"), QLatin1String("-diff.png")));
+    const QString diffPath =
+        QDir(outDir).filePath(QString(file).replace(QLatin1String(".png"), QLatin1String("-diff.png")));
     QFile::remove(newPath);
     QFile::remove(diffPath);
 
@@ -79,8 +80,8 @@ TEST_P(Baseline, MatchesTheCommittedPicture) {
     };
     if (was.isNull()) {
         keep(false);
-        FAIL() << qPrintable(where) << ": no picture in " << qPrintable(basePath) << "; drawn now: "
-               << qPrintable(newPath) << " (scripts/redraw-pictures draws them all)";
+        FAIL() << qPrintable(where) << ": no picture in " << qPrintable(basePath)
+               << "; drawn now: " << qPrintable(newPath) << " (scripts/redraw-pictures draws them all)";
     }
     int differing = 0;
     QString first;
@@ -88,13 +89,14 @@ TEST_P(Baseline, MatchesTheCommittedPicture) {
         for (int x = 0; x < std::min(was.width(), now->image.width()); ++x) {
             const QRgb a = was.pixel(x, y), b = now->image.pixel(x, y);
             if (a == b) continue;
-            if (!differing++) first = QStringLiteral("first at %1,%2: %3 committed, %4 now").arg(x).arg(y).arg(hex(a), hex(b));
+            if (!differing++)
+                first = QStringLiteral("first at %1,%2: %3 committed, %4 now").arg(x).arg(y).arg(hex(a), hex(b));
         }
     const bool sameSize = was.size() == now->image.size();
     if (!sameSize || differing) keep(true);
-    EXPECT_TRUE(sameSize) << qPrintable(where) << ": " << now->image.width() << "x" << now->image.height()
-                          << " now, " << was.width() << "x" << was.height() << " committed; new picture "
-                          << qPrintable(newPath) << ", differences " << qPrintable(diffPath);
+    EXPECT_TRUE(sameSize) << qPrintable(where) << ": " << now->image.width() << "x" << now->image.height() << " now, "
+                          << was.width() << "x" << was.height() << " committed; new picture " << qPrintable(newPath)
+                          << ", differences " << qPrintable(diffPath);
     EXPECT_EQ(differing, 0) << qPrintable(where) << ": " << differing << " pixels differ (" << qPrintable(first)
                             << "); new picture " << qPrintable(newPath) << ", differences " << qPrintable(diffPath);
 }
