@@ -1,6 +1,7 @@
 # Sourced by the Windows scripts: a fresh, headless Wine prefix and an X
 # display with a window manager, torn down by wine_session_stop.
-#   wine_prefix_make DIR   - makes the prefix (classic look, the classic fonts)
+#   wine_prefix_make DIR [xp] - makes the prefix (classic look, the classic
+#                            fonts); with xp a 32-bit one set to Windows XP
 #   wine_display_start     - Xvfb on a free display (by its lock file) + openbox
 #   wine_session_stop      - ends what the two started
 
@@ -14,7 +15,15 @@ _wine_pids=()
 wine_prefix_make() {
   export WINEPREFIX="$1"
   mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  if [ "${2:-}" = xp ]; then
+    # The architecture is fixed when the prefix is made; the version is the
+    # one the programs are told they run on.
+    WINEARCH=win32 wineboot -i >/dev/null 2>&1
+    wineserver -w
+    wine winecfg -v winxp >/dev/null 2>&1
+  else
+    wineboot -i >/dev/null 2>&1
+  fi
   wineserver -w
   # The classic look: no theme, the classic system colours; and the raster
   # "MS Sans Serif" with the Cyrillic character set, which a prefix made
@@ -67,7 +76,14 @@ REGEDIT4
 REG
   wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
   # Wine does not load Debian's fonts-wine faces from where Debian puts them.
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  # All but the bold Tahoma: its strokes are hardly heavier than the regular
+  # face's, so bold captions came out regular. Without it Wine emboldens the
+  # regular face, as a bold face should look.
+  local f
+  for f in /usr/share/wine/fonts/*; do
+    [ "$(basename "$f")" = tahomabd.ttf ] && continue
+    cp "$f" "$WINEPREFIX/drive_c/windows/Fonts/"
+  done
   wineserver -w
 }
 
