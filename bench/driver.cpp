@@ -2,9 +2,13 @@
 // rounds of shuffled order in one run, printed as a markdown table.
 //   zornex_bench WORKDIR [--quick]
 // WORKDIR receives the decoded splash picture, the children's error output
-// (children.log) and the table (bench.md).
+// (children.log) and the table (bench.md). The Windows rows run the Windows
+// program and its reference under Wine: ZORNEX_BENCH_WIN_PROGRAM and
+// ZORNEX_BENCH_WIN_REFERENCE name the two .exe files, ZORNEX_BENCH_WINEPREFIX
+// a prefix made for them (scripts/bench sets all three).
 #include <execinfo.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -53,6 +57,8 @@ struct Config {
     std::map<std::string, int> timerRuns{{"format", 3}, {"drvspase", 3}, {"titri", 5}, {"save2", 2}};
     int simRounds = 5;
     std::string randomEvents = "1000000";
+    int wineRounds = 20;
+    std::string winProgram, winReference, winePrefix;
 };
 
 std::mt19937& rng() {
@@ -330,6 +336,77 @@ void realWindows(const Config& c, X& x, const Picture& splash, const std::vector
     }
 }
 
+// The Windows program and its reference under Wine, warm: one wineserver
+// kept running for the whole set (as on a desktop where Wine already runs),
+// each .exe started once before counting.
+struct WineFigures {
+    std::map<std::string, Stats> painted, mapped, rss, anon;
+};
+
+void underWine(const Config& c, X& x, WineFigures& f) {
+    const std::vector<std::string> env{"WINEPREFIX=" + c.winePrefix, "WINEDEBUG=-all",
+                                       "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+    if (run({"wineserver", "-p"}, {.env = env, .stderrFile = log(c)}) != 0) fail("wineserver did not start");
+    // The splash as Wine's own decoder gives it (a few levels off Qt's).
+    const std::string ppm = c.work + "/splash-wine.ppm";
+    if (run({"wine", c.winReference, "--dump", ppm}, {.env = env, .stderrFile = log(c)}) != 0)
+        fail("the Win32 reference cannot decode the splash");
+    const Picture splash = Picture::readPpm(ppm);
+    const std::vector<Subject> subjects{{"program", {"wine", c.winProgram}, true},
+                                        {"reference", {"wine", c.winReference}, false}};
+    // Wine's launcher (start.exe) starts the program as a process of its
+    // own: that one owns the window and is the one measured.
+    auto baseName = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+    auto end = [](pid_t launcher, long owner) {
+        if (owner > 0) kill(pid_t(owner), SIGTERM);
+        stop(launcher);
+        for (int i = 0; owner > 0 && i < 250 && kill(pid_t(owner), 0) == 0; ++i) sleepMs(20);
+        if (owner > 0) kill(pid_t(owner), SIGKILL);
+    };
+    auto startWine = [&](const Subject& s, pid_t& pid) {
+        const auto up = x.startUp([&] { return spawn(s.argv, {.env = env, .stderrFile = log(c)}); }, pid, splash,
+                                  kSplashW, kSplashH, kSplashRows, 30000, baseName(s.argv.back()));
+        if (!up) {
+            stop(pid);
+            run({"wineserver", "-k"}, {.env = env, .stderrFile = log(c)});
+            fail("Wine, " + s.name + ": no painted splash within 30 s (see " + log(c) + ")");
+        }
+        return *up;
+    };
+    for (const Subject& s : subjects) {
+        pid_t pid = -1;
+        const StartUp up = startWine(s, pid);
+        end(pid, up.owner);
+    }
+    std::fprintf(stderr, "under Wine: %d rounds\n", c.wineRounds);
+    for (int round = 0; round < c.wineRounds; ++round) {
+        std::vector<Subject> order = subjects;
+        std::shuffle(order.begin(), order.end(), rng());
+        for (const Subject& s : order) {
+            pid_t pid = -1;
+            const StartUp up = startWine(s, pid);
+            f.painted[s.name].add(up.paintedMs);
+            f.mapped[s.name].add(up.mappedMs);
+            // Memory on every fourth round, once the splash has settled.
+            if (round % 4 == 0) {
+                sleepMs(1000);
+                const Memory m = memoryOf(pid_t(up.owner));
+                f.rss[s.name].add(m.rssKb);
+                f.anon[s.name].add(m.anonKb);
+            }
+            end(pid, up.owner);
+            sleepMs(100);
+        }
+    }
+    run({"wineserver", "-k"}, {.env = env, .stderrFile = log(c)});
+}
+
+double fileSize(const std::string& path) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) fail("no file " + path);
+    return double(st.st_size);
+}
+
 // The credits at rest in the real Qt host against a bare 5 ms timer, both in
 // windows of the virtual display.
 void creditsIdle(const Config& c, std::map<std::string, Stats>& cpu, std::map<std::string, Stats>& cpuClock) {
@@ -408,6 +485,8 @@ int runAll(const Config& c) {
     realWindows(c, x, splash, subjects, w);
     std::map<std::string, Stats> credits, creditsClock;
     creditsIdle(c, credits, creditsClock);
+    WineFigures wine;
+    underWine(c, x, wine);
 
     std::map<std::string, Stats> timed;
     timers(c, timed);
@@ -450,6 +529,30 @@ int runAll(const Config& c) {
                         num((w.cycleAnonEnd - w.cycleAnon100) / span, 2),
                     "", "", "≈ 0 (noise)",
                     "1 (" + num(w.cycleMs, 1) + " ms a cycle, " + std::to_string(w.cycleRetries) + " clicks repeated)"});
+    const std::string wineRuns = std::to_string(c.wineRounds) + " + " + std::to_string(c.wineRounds);
+    const std::string wineMemRuns = std::to_string(wine.rss["program"].v.size()) + " + " +
+                                    std::to_string(wine.rss["reference"].v.size());
+    rows.push_back({"Windows program under Wine, warm: exec to the splash mapped and painted (ms; reference: "
+                    "a static Win32 program showing the JPEG through OleLoadPicture)",
+                    triple(wine.painted["program"], 1), triple(wine.painted["reference"], 1),
+                    ratioOf(wine.painted["program"], wine.painted["reference"]), "≤ 1.10", wineRuns});
+    rows.push_back({"Windows program under Wine, warm: exec to the splash mapped (ms)", triple(wine.mapped["program"], 1),
+                    triple(wine.mapped["reference"], 1), ratioOf(wine.mapped["program"], wine.mapped["reference"]), "",
+                    wineRuns});
+    rows.push_back({"Windows program under Wine: RSS on the splash (MB)", triple(mb(wine.rss["program"]), 1),
+                    triple(mb(wine.rss["reference"]), 1), ratioOf(wine.rss["program"], wine.rss["reference"]), "",
+                    wineMemRuns});
+    rows.push_back({"Windows program under Wine: anonymous memory on the splash (MB)", triple(mb(wine.anon["program"]), 1),
+                    triple(mb(wine.anon["reference"]), 1), ratioOf(wine.anon["program"], wine.anon["reference"]), "",
+                    wineMemRuns});
+    {
+        Stats program, reference;
+        program.add(fileSize(c.winProgram));
+        reference.add(fileSize(c.winReference));
+        rows.push_back({"Windows program: file size of the 64-bit zornex.exe (bytes; reference: with its filler)",
+                        num(program.median(), 0), num(reference.median(), 0), ratioOf(program, reference),
+                        "≤ 524288 (512 KB)", "1"});
+    }
     const std::string per = " over " + num(c.idleMs / 1000.0, 0) + " s (ms of CPU)";
     const std::string creditRuns = std::to_string(c.creditsRounds) + " + " + std::to_string(c.creditsRounds);
     rows.push_back({"Idle CPU on the splash" + per + ", utime + stime", triple(w.cpuSplash["program"], 0),
@@ -522,6 +625,17 @@ int main(int argc, char** argv) {
         c.timerRuns = {{"titri", 2}, {"drvspase", 1}};
         c.simRounds = 2;
         c.randomEvents = "20000";
+        c.wineRounds = 4;
+    }
+    for (auto [name, field] : {std::pair{"ZORNEX_BENCH_WIN_PROGRAM", &c.winProgram},
+                               std::pair{"ZORNEX_BENCH_WIN_REFERENCE", &c.winReference},
+                               std::pair{"ZORNEX_BENCH_WINEPREFIX", &c.winePrefix}}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) {
+            std::fprintf(stderr, "zornex_bench: %s is not set (scripts/bench sets it)\n", name);
+            return 2;
+        }
+        *field = v;
     }
     signal(SIGINT, onSignal);
     signal(SIGTERM, onSignal);
