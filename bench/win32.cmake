@@ -1,7 +1,7 @@
 # The Windows program's yardstick (scripts/bench): a bare static Win32
 # program with the splash, built by the same cross compiler and settings as
 # zornex.exe. A filler resource brings it near the program's size.
-set(ZORNEX_BENCH_FILLER_BYTES 402000 CACHE STRING "Filler in the Win32 reference, to match the program's size")
+set(ZORNEX_BENCH_FILLER_BYTES 331000 CACHE STRING "Filler in the Win32 reference, to match the program's size")
 set(filler ${CMAKE_BINARY_DIR}/bench_win32_filler.bin)
 if(NOT EXISTS ${filler})
   string(REPEAT "The reference carries this filler to load as much as the program. " 7000 text)
