@@ -8,23 +8,29 @@
 // import slot itself. The linker then takes this slot instead of kernel32's
 // import, and winpthread calls through it as before: to the real function
 // where kernel32 has one, else to GetTickCount extended to 64 bits.
-#include <windows.h>
+#include "runtime/win32/xp_tick_count.h"
 
-namespace {
+namespace rt::win32 {
 
-ULONGLONG WINAPI fromTickCount() {
-    // The last value seen; GetTickCount wraps every 49.7 days, each wrap
-    // noticed as a smaller low half carries into the high half. Read and
-    // written as one 64-bit value, for every thread that waits.
-    static volatile LONGLONG last = 0;
+ULONGLONG extendTickCount(volatile LONGLONG& last, DWORD now) {
+    // Read and written as one 64-bit value, for every thread that waits.
     for (;;) {
         const LONGLONG seen = __sync_val_compare_and_swap(&last, 0, 0);
-        const DWORD now = GetTickCount();
         ULONGLONG high = static_cast<ULONGLONG>(seen) & ~0xffffffffULL;
         if (now < static_cast<DWORD>(seen)) high += 0x100000000ULL;
         const LONGLONG next = static_cast<LONGLONG>(high | now);
         if (__sync_bool_compare_and_swap(&last, seen, next)) return static_cast<ULONGLONG>(next);
     }
+}
+
+}  // namespace rt::win32
+
+namespace {
+
+// GetTickCount wraps every 49.7 days; each wrap is noticed by the next call.
+ULONGLONG WINAPI fromTickCount() {
+    static volatile LONGLONG last = 0;
+    return rt::win32::extendTickCount(last, GetTickCount());
 }
 
 ULONGLONG WINAPI tickCount64() {
@@ -41,7 +47,6 @@ ULONGLONG WINAPI tickCount64() {
 
 }  // namespace
 
-// The import slot's own name, as kernel32's import library spells it
-// (extern: a const object would otherwise stay inside this file).
-extern "C" ULONGLONG(WINAPI* const zornexTickCount64Slot)() __asm__("__imp__GetTickCount64@0");
+// Declared extern in the header: a const object would otherwise stay inside
+// this file.
 ULONGLONG(WINAPI* const zornexTickCount64Slot)() = tickCount64;
