@@ -84,11 +84,21 @@ void subtract(Binary& a, const Binary& b) {  // a >= b
     trim(a);
 }
 
+void halve(Binary& b) {
+    std::uint32_t carry = 0;
+    for (std::size_t i = b.size(); i-- > 0;) {
+        const std::uint32_t limb = b[i];
+        b[i] = (limb >> 1) | carry;
+        carry = limb << 31;
+    }
+    trim(b);
+}
+
 // n / m for a quotient below 2^55; n becomes the remainder.
 std::uint64_t divide(Binary& n, const Binary& m) {
     std::uint64_t q = 0;
-    for (int bit = 54; bit >= 0; --bit) {
-        const Binary part = shifted(m, bit);
+    Binary part = shifted(m, 54);
+    for (int bit = 54; bit >= 0; --bit, halve(part)) {
         if (compare(n, part) >= 0) {
             subtract(n, part);
             q |= std::uint64_t(1) << bit;
@@ -139,8 +149,15 @@ std::string Str(float value) {
     Decimal digits;
     for (std::uint32_t v = m; v; v /= 10) digits.insert(digits.begin(), static_cast<std::uint8_t>(v % 10));
     int power = 0;
-    for (; e > 0; --e) times(digits, 2);
-    for (; e < 0; ++e, --power) times(digits, 5);
+    // In steps that keep each digit's product within 32 bits.
+    for (; e > 0; e -= std::min(e, 26)) times(digits, 1u << std::min(e, 26));
+    for (unsigned step = 1; e < 0; ++e, --power) {
+        step *= 5;
+        if (e == -1 || step == 244140625) {  // 5^12
+            times(digits, step);
+            step = 1;
+        }
+    }
     // Seven significant digits, rounded to nearest, ties to even.
     constexpr int precision = 7;
     int exponent = int(digits.size()) - 1 + power;  // of the first digit
