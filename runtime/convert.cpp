@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,8 @@ std::string Str(float value) {
     }
     // The float's exact value as digits times a power of ten: m * 2^e is
     // m * 2^e or m * 5^-e * 10^e.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits;  // (the page's standard library has no std::bit_cast)
+    std::memcpy(&bits, &value, sizeof bits);
     const int stored = int(bits >> 23 & 0xff);
     std::uint32_t m = bits & 0x7fffff;
     int e = stored ? stored - 150 : -149;
