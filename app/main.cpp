@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "runtime/qt/application.h"
+#include "runtime/qt/platform.h"
 
 int main(int argc, char** argv) {
     if (const std::string problem = rt::qt::Application::prepare(); !problem.empty()) {
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     rt::qt::Application windows(argc > 0 ? argv[0] : nullptr);
     app::Program program(windows.host());
     program.start();
-    return windows.exec();
+    const int code = windows.exec();
+    rt::qt::endAfterEventLoop(code);
+    return code;
 }

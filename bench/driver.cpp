@@ -57,6 +57,7 @@ struct Config {
     std::map<std::string, int> timerRuns{{"format", 3}, {"drvspase", 3}, {"titri", 5}, {"save2", 2}};
     int simRounds = 5;
     std::string randomEvents = "1000000";
+    int randomRounds = 3;
     int wineRounds = 20;
     std::string winProgram, winReference, winePrefix;
 };
@@ -494,9 +495,14 @@ int runAll(const Config& c) {
     std::fprintf(stderr, "simulated host: %d rounds\n", c.simRounds);
     Stats sim;
     for (int i = 0; i < c.simRounds; ++i) sim.add(measured(c, {BENCH_SIM}, {}));
-    std::fprintf(stderr, "simulated host: %s random events\n", c.randomEvents.c_str());
-    Stats randomEvents;
-    randomEvents.add(measured(c, {BENCH_RANDOM_EVENTS, c.randomEvents}, {}));
+    std::fprintf(stderr, "simulated host: %s random events, %d rounds, beside the screens on a thread\n",
+                 c.randomEvents.c_str(), c.randomRounds);
+    Stats randomEvents, randomEventsThread;
+    for (int i = 0; i < c.randomRounds; ++i) {
+        // In turns, so that a change in the machine's load falls on both.
+        randomEvents.add(measured(c, {BENCH_RANDOM_EVENTS, c.randomEvents}, {}));
+        randomEventsThread.add(measured(c, {BENCH_RANDOM_EVENTS_THREAD, c.randomEvents}, {}));
+    }
 
     const auto mb = [](const Stats& kb) {
         Stats s;
@@ -580,8 +586,12 @@ int runAll(const Config& c) {
     }
     rows.push_back({"Simulated host: backup countdown of 5,869 ticks of 10 s (16.3 h virtual), wall time (ms)",
                     triple(sim, 1), "", "", "well under 1000", std::to_string(c.simRounds)});
-    rows.push_back({"Simulated host: " + c.randomEvents + " random events, every rule checked after each, wall time (ms)",
-                    triple(randomEvents, 0), "", "", "well under 1000", "1"});
+    const std::string randomRuns = std::to_string(c.randomRounds) + " + " + std::to_string(c.randomRounds);
+    rows.push_back({"Simulated host: " + c.randomEvents +
+                        " random events, every rule checked after each, wall time (ms; reference: the screens on a "
+                        "thread of their own)",
+                    triple(randomEvents, 0), triple(randomEventsThread, 0), ratioOf(randomEvents, randomEventsThread),
+                    c.randomEvents == "1000000" ? "< 2000" : "", randomRuns});
 
     std::ostringstream md;
     md << "| Figure | Program: min / median / max | Reference: min / median / max | Ratio of medians | Goal | "
@@ -625,6 +635,7 @@ int main(int argc, char** argv) {
         c.timerRuns = {{"titri", 2}, {"drvspase", 1}};
         c.simRounds = 2;
         c.randomEvents = "20000";
+        c.randomRounds = 1;
         c.wineRounds = 4;
     }
     for (auto [name, field] : {std::pair{"ZORNEX_BENCH_WIN_PROGRAM", &c.winProgram},

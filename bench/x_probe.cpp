@@ -28,188 +28,19 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
 
 void sleepMs(double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }
 
-// ---- processes ----------------------------------------------------------------
-
-namespace {
-
-std::set<pid_t>& children() {
-    static std::set<pid_t> set;
-    return set;
-}
-
-}  // namespace
-
-pid_t spawn(const std::vector<std::string>& argv, const SpawnOptions& options) {
-    int out[2] = {-1, -1};
-    if (options.stdoutPipe && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork");
-    if (pid == 0) {
-        // Nothing we start may outlive us.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(127);
-        for (const auto& e : options.env) putenv(const_cast<char*>(e.c_str()));
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(options.stdoutPipe ? out[1] : null, 1);
-        const int err = options.stderrFile.empty()
-                            ? null
-                            : open(options.stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        dup2(err < 0 ? null : err, 2);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    if (options.stdoutPipe) {
-        close(out[1]);
-        *options.stdoutPipe = out[0];
-    }
-    children().insert(pid);
-    return pid;
-}
-
-void stop(pid_t pid) {
-    if (pid <= 0 || !children().count(pid)) return;
-    children().erase(pid);
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        sleepMs(20);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-int run(const std::vector<std::string>& argv, const SpawnOptions& options) {
-    const pid_t pid = spawn(argv, options);
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, 0);
-    children().erase(pid);
-    if (r != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-void stopAll() {
-    // Newest first: the programs before their display.
-    const std::vector<pid_t> all(children().rbegin(), children().rend());
-    for (pid_t pid : all) stop(pid);
-}
-
-std::optional<std::string> readLine(int fd, int timeoutMs) {
-    std::string line;
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        pollfd p{fd, POLLIN, 0};
-        const int left = int(std::max<double>(1, msBetween(Clock::now(), end)));
-        if (poll(&p, 1, left) <= 0) continue;
-        char ch;
-        if (read(fd, &ch, 1) != 1) return std::nullopt;
-        if (ch == '\n') return line;
-        line += ch;
-    }
-    return std::nullopt;
-}
-
 // ---- the display --------------------------------------------------------------
 
 namespace {
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// The pid in a display's lock file.
-long lockOwner(int number) {
-    std::ifstream in("/tmp/.X" + std::to_string(number) + "-lock");
-    long pid = -1;
-    in >> pid;
-    return pid;
-}
-
-bool alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
-
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
-Session::Session(int width, int height) {
-    // The first number that no lock file or socket claims; if another
-    // server takes it meanwhile, ours exits and the next one is tried.
-    for (int number = 20; number < 1000 && name_.empty(); ++number) {
-        if (exists("/tmp/.X" + std::to_string(number) + "-lock") || exists("/tmp/.X11-unix/X" + std::to_string(number)))
-            continue;
-        const std::string name = ":" + std::to_string(number);
-        // -noreset: the server would otherwise reset, and refuse
-        // connections meanwhile, each time its last client leaves.
-        xvfb_ = spawn({"Xvfb", name, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                       "-nolisten", "tcp", "-noreset"});
-        bool up = false;
-        for (int i = 0; i < 200 && alive(xvfb_); ++i) {
-            if (lockOwner(number) == xvfb_) {
-                if (Display* d = XOpenDisplay(name.c_str())) {
-                    XCloseDisplay(d);
-                    up = true;
-                    break;
-                }
-            }
-            sleepMs(50);
-        }
-        if (up) {
-            name_ = name;
-        } else {
-            stop(xvfb_);
-            xvfb_ = -1;
-        }
-    }
-    if (name_.empty()) throw std::runtime_error("no virtual display could be started");
-    setenv("DISPLAY", name_.c_str(), 1);
-
-    Display* d = XOpenDisplay(name_.c_str());
-    if (!d) {
-        stop(xvfb_);
-        throw std::runtime_error("cannot open display " + name_);
-    }
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    auto wmUp = [&] {
-        Atom type;
-        int format;
-        unsigned long n, after;
-        unsigned char* data = nullptr;
-        const bool ok = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n,
-                                           &after, &data) == Success &&
-                        n == 1;
-        if (data) XFree(data);
-        return ok;
-    };
-    // A window manager now and then exits at once when many start on one
-    // machine: it is started again then.
-    for (int start = 0; start < 5 && !wmUp(); ++start) {
-        wm_ = spawn({"openbox", "--sm-disable"});
-        for (int i = 0; i < 200 && alive(wm_) && !wmUp(); ++i) sleepMs(50);
-        if (!wmUp()) {
-            stop(wm_);
-            wm_ = -1;
-        }
-    }
-    const bool up = wmUp();
-    XCloseDisplay(d);
-    if (!up) {
-        stop(xvfb_);
-        throw std::runtime_error("the window manager did not start");
-    }
+Session::Session(int width, int height) : display_({.width = width, .height = height}) {
+    setenv("DISPLAY", display_.name().c_str(), 1);
 }
 
 Session::~Session() {
     // The programs first: none may see its display go.
-    const std::vector<pid_t> others(children().rbegin(), children().rend());
-    for (pid_t pid : others)
-        if (pid != wm_ && pid != xvfb_) stop(pid);
-    stop(wm_);
-    stop(xvfb_);
+    vdisplay::stopAllBut({display_.server(), display_.windowManager()});
 }
 
 Picture Picture::readPpm(const std::string& path) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/virtual_display.h"
+
 typedef struct _XDisplay Display;
 
 namespace bench {
@@ -19,38 +21,29 @@ using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 double msBetween(Clock::time_point a, Clock::time_point b);
 void sleepMs(double ms);
 
-// ---- processes ----------------------------------------------------------------
+// ---- processes and the display ---------------------------------------------
 
-struct SpawnOptions {
-    std::vector<std::string> env;  // NAME=value, added to ours
-    int* stdoutPipe = nullptr;     // receives the read end of the child's stdout
-    std::string stderrFile;        // appended to; empty: discarded
-};
-// Starts a child that is ended with us if we die first.
-pid_t spawn(const std::vector<std::string>& argv, const SpawnOptions& options = {});
-// Ends a child (SIGTERM, then SIGKILL) and reaps it.
-void stop(pid_t pid);
-// Runs a child to its end; its exit code, or -1.
-int run(const std::vector<std::string>& argv, const SpawnOptions& options = {});
-// Ends every child still running; for exits on failure and on signals.
-void stopAll();
-// One line from a child's stdout, waiting at most `timeoutMs`.
-std::optional<std::string> readLine(int fd, int timeoutMs);
+// The tests' own: children ended with us, and Xvfb with openbox on a display
+// number that no lock file claims.
+using vdisplay::readLine;
+using vdisplay::run;
+using vdisplay::spawn;
+using vdisplay::SpawnOptions;
+using vdisplay::stop;
+using vdisplay::stopAll;
 
-// ---- the display --------------------------------------------------------------
-
-// Xvfb on a display number that no lock file claims, then openbox on it.
+// The display for a run, named by DISPLAY; the programs on it are ended
+// before it.
 class Session {
 public:
     Session(int width, int height);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return display_.name(); }
 
 private:
-    pid_t xvfb_ = -1, wm_ = -1;
-    std::string name_;
+    vdisplay::VirtualDisplay display_;
 };
 
 // What the program shows: the decoded picture, RGB rows.

@@ -40,11 +40,18 @@ Color Control::BorderColor() const { return design_.borderColor.value_or(Color::
 
 void Control::changed(Prop p) { form_.runtime().changed(*this, p); }
 
-void Control::setCaption(std::string value) {
+// Compared before anything is copied: screens set the same caption on every
+// tick of a 5 ms timer.
+void Control::setCaption(std::string_view value) {
     form_.ensureLoaded();
-    if (design_.kind == Kind::TextBox) value = cutToChars(value, design_.maxLength);
-    if (value == caption_) return;
-    caption_ = std::move(value);
+    if (design_.kind == Kind::TextBox) {
+        std::string cut = cutToChars(value, design_.maxLength);
+        if (cut == caption_) return;
+        caption_ = std::move(cut);
+    } else {
+        if (value == caption_) return;
+        caption_.assign(value);
+    }
     changed(Prop::Caption);
 }
 

@@ -38,9 +38,9 @@ public:
 
     // Caption of a label, button, frame or option button; text of a text box.
     const std::string& Caption() const { return caption_; }
-    void setCaption(std::string value);
+    void setCaption(std::string_view value);
     const std::string& Text() const { return caption_; }
-    void setText(std::string value) { setCaption(std::move(value)); }
+    void setText(std::string_view value) { setCaption(value); }
 
     float Left() const { return left_; }
     float Top() const { return top_; }

@@ -1,15 +1,53 @@
 #include "runtime/form.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "runtime/runtime.h"
 
 namespace rt {
 
+namespace {
+// The names of one screen differ in their length, their first or their last
+// letter (Label2, Label3, Text1, Timer1...) or their index: those make a
+// control's key, and the key mixed once its place. Two that still meet share
+// a run of slots.
+std::uint64_t keyOf(std::string_view name, int index) {
+    const std::uint64_t front = name.empty() ? 0 : static_cast<unsigned char>(name.front());
+    const std::uint64_t back = name.empty() ? 0 : static_cast<unsigned char>(name.back());
+    return std::uint64_t(name.size() & 0xffff) | front << 16 | back << 24 | std::uint64_t(std::uint32_t(index)) << 32;
+}
+
+std::size_t placeOf(std::uint64_t key, std::size_t slots) {
+    return std::size_t((key * 0x9e3779b97f4a7c15ull) >> 40) & (slots - 1);
+}
+
+// Names are a few letters long: a plain loop beats a call to memcmp.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
 Form::Form(Runtime& runtime, const FormDesign& design) : runtime_(runtime), design_(design) {
     controls_.reserve(design_.controls.size());
     for (std::size_t i = 0; i < design_.controls.size(); ++i)
         controls_.push_back(std::make_unique<Control>(*this, design_.controls[i], int(i)));
+    std::size_t slots = 1;
+    while (slots <= 2 * controls_.size()) slots *= 2;
+    byName_.assign(slots, Slot{0, {}, nullptr});
+    // In table order, so that of two controls with one name and index the
+    // first is found, as a scan of the table would find it.
+    for (auto& c : controls_) {
+        const std::uint64_t key = keyOf(c->name(), c->index());
+        std::size_t i = placeOf(key, slots);
+        while (byName_[i].control) i = (i + 1) & (slots - 1);
+        byName_[i] = Slot{key, c->name(), c.get()};
+    }
+    handlers_.resize((controls_.size() + 1) * kEvents);
     for (auto& c : controls_) {
         if (c->design().container.empty()) continue;
         Control* frame = peek(c->design().container);
@@ -31,14 +69,16 @@ Form::~Form() = default;
 void Form::Show() { runtime_.show(*this); }
 void Form::Unload() { runtime_.unload(*this); }
 
-void Form::ensureLoaded() {
-    if (!loaded_) runtime_.load(*this);
-}
+void Form::load() { runtime_.load(*this); }
 
 Control* Form::peek(std::string_view name, int index) const {
-    for (const auto& c : controls_)
-        if (c->name() == name && c->index() == index) return c.get();
-    return nullptr;
+    const std::size_t mask = byName_.size() - 1;
+    const std::uint64_t key = keyOf(name, index);
+    for (std::size_t i = placeOf(key, byName_.size());; i = (i + 1) & mask) {
+        const Slot& s = byName_[i];
+        if (!s.control) return nullptr;
+        if (s.key == key && s.control->index() == index && sameName(s.name, name)) return s.control;
+    }
 }
 
 Control& Form::ctl(std::string_view name, int index) {
@@ -94,7 +134,25 @@ Control* Form::nextFocus(const Control* from, bool backwards) const {
     for (std::size_t i = 0; from && i < stops.size(); ++i)
         if (stops[i] == from || sameGroup(*stops[i], *from)) at = i;
     std::size_t next;
-    if (at == stops.size()) {
+    if (at == stops.size() && from) {
+        // From a control that is no stop now (disabled or hidden): the stop
+        // that follows it (or precedes it) in the tab order.
+        const std::vector<Control*> order = tabOrder();
+        const auto pos = std::find(order.begin(), order.end(), from);
+        next = backwards ? stops.size() - 1 : 0;
+        if (pos != order.end()) {
+            const std::size_t n = order.size(), p = std::size_t(pos - order.begin());
+            bool found = false;
+            for (std::size_t k = 1; k < n && !found; ++k) {
+                const Control* c = order[backwards ? (p + n - k) % n : (p + k) % n];
+                for (std::size_t i = 0; i < stops.size() && !found; ++i)
+                    if (stops[i] == c || sameGroup(*stops[i], *c)) {
+                        next = i;
+                        found = true;
+                    }
+            }
+        }
+    } else if (at == stops.size()) {
         next = backwards ? stops.size() - 1 : 0;
     } else {
         next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
@@ -124,14 +182,20 @@ void Form::on(std::string_view control, int index, Event event, Handler handler)
         c = peek(control, index);
         if (!c) throw std::logic_error(design_.name + ": handler for unknown control " + std::string(control));
     }
-    handlers_[{c, event}] = std::move(handler);
+    handlers_[handlerSlot(c, event)] = std::move(handler);
+}
+
+std::size_t Form::handlerSlot(const Control* control, Event event) const {
+    static_assert(std::size_t(Event::Timer) + 1 == kEvents, "a slot for every event");
+    return (control ? std::size_t(control->order()) + 1 : 0) * kEvents + std::size_t(event);
 }
 
 void Form::dispatch(Control* control, Event event) {
-    auto it = handlers_.find({control, event});
-    if (it == handlers_.end()) return;
+    if (control && &control->form() != this) return;
+    const Handler& bound = handlers_[handlerSlot(control, event)];
+    if (!bound) return;
     // Copy: the handler may run again re-entrantly while this run waits in a box.
-    Handler h = it->second;
+    Handler h = bound;
     h();
 }
 

@@ -2,6 +2,7 @@
 // A screen object lives for the whole run; being loaded is its state.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,12 +50,18 @@ public:
     // The control that gets the focus when the screen opens.
     Control* firstFocus() const;
     // Where Tab (or Shift+Tab, backwards) moves the focus from `from`
-    // (nullptr: from nowhere). A group of option buttons is one stop,
-    // entered at its selected button. nullptr when nothing can take it.
+    // (nullptr: from nowhere; a control that cannot take the focus now: the
+    // stop after it in the tab order). A group of option buttons is one
+    // stop, entered at its selected button. nullptr when nothing can take it.
     Control* nextFocus(const Control* from, bool backwards = false) const;
     // The option buttons of one group (the same direct container) that can
     // take the focus, in tab order.
     std::vector<Control*> groupOf(const Control& option) const;
+    // The control that holds the keyboard focus (nullptr: the screen
+    // itself). The layer moves it (Runtime): firstFocus() when the screen is
+    // shown, a press on a control that can take it, Tab, the arrows in an
+    // option group, and away from a control that is disabled or hidden.
+    Control* focused() const { return focus_; }
 
     void MsgBox(const std::string& text, int style, const std::string& title);
     void Beep();
@@ -68,17 +75,35 @@ public:
     void dispatch(Control* control, Event event);
 
     // Creates the screen hidden if it is not loaded.
-    void ensureLoaded();
+    void ensureLoaded() {
+        if (!loaded_) load();
+    }
 
 private:
     friend class Runtime;
 
+    void load();
+
     Runtime& runtime_;
     const FormDesign& design_;
     std::vector<std::unique_ptr<Control>> controls_;
-    std::map<std::pair<const Control*, Event>, Handler> handlers_;
+    // The controls by name and index, in an open-addressed table a power of
+    // two long with at least one empty slot: handlers look controls up by
+    // name on every tick of a 5 ms timer.
+    struct Slot {
+        std::uint64_t key;      // the name's length, letters and index, as placed
+        std::string_view name;  // the design's, kept here to spare two loads
+        Control* control;
+    };
+    std::vector<Slot> byName_;
+    // One slot per event of the screen and of each control, in table order:
+    // a tick finds its handler without a search.
+    std::vector<Handler> handlers_;
+    static constexpr std::size_t kEvents = 4;
+    std::size_t handlerSlot(const Control* control, Event event) const;
     bool loaded_ = false;
     bool shown_ = false;
+    Control* focus_ = nullptr;
 };
 
 }  // namespace rt

@@ -17,8 +17,10 @@
 //     FixedSingle and FixedDialog have a fixed border. The close box (and a
 //     system menu) only where controlBox is set; no minimise or maximise box.
 //   - Place: StartPosition::CenterScreen centres the client area on the work
-//     area; Manual puts the client area's corner at (left, top) twips from the
-//     screen's corner. A taskbar button only where showInTaskbar is set.
+//     area, keeping the title bar of a window larger than it on it
+//     (centredClientPlace, host_room.h); Manual puts the client area's
+//     corner at (left, top) twips from the screen's corner. A taskbar
+//     button only where showInTaskbar is set.
 //   - Icon: the program icon (32 x 32 and 16 x 16, 16 colours) on screens
 //     that have a control box or a title bar, except where the design gives
 //     none (the about box shows no icon of its own).
@@ -27,7 +29,7 @@
 //   - The window manager's (or the system menu's) close goes to
 //     Runtime::closeRequested; nothing else closes a window.
 //   - destroyView may defer the real destruction until no handler is on the
-//     stack, but the window disappears at once.
+//     stack (HandlerDepth, host_room.h), but the window disappears at once.
 //
 // Controls (createView builds them all, controlChanged keeps them current)
 //   - One view per control of the design table, inside its container (the
@@ -36,10 +38,10 @@
 //   - Every property of Prop is shown at once when controlChanged reports it;
 //     a host never reads a value back from its views (the model is the
 //     truth: Left/Top and the bar's Value as written).
-//   - Per kind: push button (caption, the focused one pressed by Space and
-//     Enter); label (caption wrapped at blanks only, alignment, border,
-//     opaque or transparent back, colours); text box (text, multi-line,
-//     locked against user edits, scroll bars; max length is the model's);
+//   - Per kind: push button (caption; looks pressed as showPressed says);
+//     label (caption in the layer's lines, alignment, border, opaque or
+//     transparent back, colours); text box (text, multi-line, locked
+//     against user edits, scroll bars; max length is the model's);
 //     frame (etched edge with its caption; contains its controls); option
 //     button (its selection is the model's: Control::Selected); progress bar
 //     (a horizontal fill from Min to Max by Value); image (a picture of the
@@ -47,39 +49,56 @@
 //     stretched to fill); picture box (its picture at natural size); shape
 //     (rectangle or the largest centred circle, border and fill); line;
 //     timer (no view).
-//   - Fonts: the control's font, or the screen's when it has none, at its
-//     point size (the classic faces where the platform has them). Colours:
-//     RGB as given; system colours from the classic palette.
+//   - Fonts: the control's font, or the screen's when it has none, drawn
+//     as planFont (font_plan.h) says: face, pixel size or bitmap strike,
+//     the face's own bold or the regular face emboldened. textWidth
+//     measures in that font. Colours: RGB as given; system colours from
+//     the classic palette (rgbOf, host_room.h).
+//   - Labels: the caption in the lines Runtime::captionLines gives (the
+//     layer breaks them; the host draws each line as it is).
 //   - Disabled controls are drawn disabled (grey captions).
-//   - Focus: the screen opens with Form::firstFocus(); Tab and Shift+Tab
-//     follow Form::nextFocus() (an option group is one stop); an arrow key
-//     on an option button goes to Runtime::arrowKey and the focus to the
-//     button it returns.
+//   - Focus: the screen opens with the focus on Form::focused() (its
+//     firstFocus()); afterwards the layer moves it and says so through
+//     focusChanged. The host shows it where the layer puts it and moves it
+//     on its own nowhere (a toolkit's arrow-key or disabled-widget focus
+//     moves are kept from happening or overridden).
+//   - Pressed buttons: a push or option button looks pressed while
+//     showPressed says so (the layer's pointer and Space rules).
 //
-// Input (the host calls the Runtime's entry points)
-//   - Mouse moves: to Runtime::mouseMove with the control under the pointer
-//     (front-most, looking into frames; shapes and lines let it through; a
-//     label with no handler still takes it), or nullptr for the screen
-//     itself. The host's own routing must agree with hitTest() (hit_test.h),
-//     which a host without native child windows uses as it is.
-//   - Clicks (press and release on the same control) to Runtime::click;
-//     Space or Enter on the focused control to Runtime::pressFocused.
-//   - The layer drops input while a box is open and input to disabled
-//     controls; the host need not check either.
+// Input: a host reports, the layer decides (Runtime, runtime.h)
+//   - The pointer: pointerMoved / pointerPressed / pointerReleased with the
+//     place in twips of the screen's client area (pixelToTwips of a logical
+//     pixel, host_room.h), primary button only. Hit testing (hitTest(),
+//     hit_test.h), press and release pairing, capture while pressed, the
+//     focus a press gives, disabled controls and open boxes are the layer's.
+//   - Keys: keyDown / keyUp with the layer's Key (Key::Other for any other
+//     key), Shift, and whether the platform repeats a held key. When the
+//     layer returns true the key goes no further (a text box keeps the keys
+//     it edits with; everything else is taken). A platform that repeats a
+//     held key as up-and-down pairs reports only the downs, as repeats.
+//   - Older entry points, for hosts that route natively: Runtime::mouseMove
+//     with the control under the pointer (nullptr: the screen), click,
+//     pressFocused, arrowKey. The layer drops input while a box is open and
+//     input to disabled controls either way.
+//   - The window manager's close: Runtime::closeRequested.
 //
 // Timers (startTimer, stopTimer)
 //   - A started timer ticks every Interval() ms, each tick through
 //     Runtime::tick, on the GUI thread, against its deadlines (previous
-//     deadline plus the interval), not against when its last tick ran.
+//     deadline plus the interval), not against when its last tick ran:
+//     one TickSchedule (tick_schedule.h) per timer, re-armed before the
+//     tick runs, missed deadlines skipped without a burst.
 //   - Ticks are re-entrant: while a tick's handler waits in a message box,
 //     the same timer keeps ticking and its handler may run again.
 //
 // Message boxes (runMessageBox, closeMessageBox)
 //   - runMessageBox shows a modal box, owned by box.owner's window, with the
-//     text, the title, the icon of the style (16 stop, 32 question, 48
-//     exclamation, 64 information) and the single button OK, and returns
-//     when it is dismissed (box.dismissed is then true). Meanwhile a nested
-//     loop runs: timers tick, other boxes may open above it.
+//     text, the title, the icon of the style (boxIconOf, host_room.h) and
+//     the single button OK, laid out by layoutMessageBox (box_layout.h)
+//     where the host draws its own boxes (the system's box keeps the
+//     system's layout), and returns when it is dismissed (box.dismissed is
+//     then true). Meanwhile a nested loop runs: timers tick, other boxes
+//     may open above it.
 //   - A box closed under one opened later hides at once, and its
 //     runMessageBox returns only after every box opened after it has
 //     returned (the nesting is one stack).
@@ -89,13 +108,14 @@
 //
 // Sound and the end (beep, quit)
 //   - beep: the system's beep, audible where the platform can; several in a
-//     row may be spaced so that each is heard. It writes nothing, prints
-//     nothing and starts no process.
+//     row are spaced BeepQueue::kSpacingMs apart (host_room.h) so that each
+//     is heard. It writes nothing, prints nothing and starts no process.
 //   - quit: the last screen has been unloaded; end the program (exit code 0)
 //     once the handler on the stack has returned.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/control.h"
 
@@ -140,6 +160,24 @@ public:
     virtual void beep() = 0;
     // No screen is loaded any more: end the program.
     virtual void quit() = 0;
+
+    // ---- duties with a default, for hosts that have nothing to show for them.
+
+    // The layer moved the focus of a shown screen (Form::focused()) to
+    // `focused`, nullptr: to the screen itself. Show it there, so that the
+    // platform's keys come from that control. Not called for the focus a
+    // screen opens with (showView puts it on Form::focused()).
+    virtual void focusChanged(Form& /*form*/, Control* /*focused*/) {}
+    // Show a push or option button pressed (down) or not, as the layer's
+    // pointer and Space rules say; the click itself comes from the layer.
+    virtual void showPressed(Control& /*button*/, bool /*down*/) {}
+
+    // The width in logical pixels of `text` drawn on one line in `font` (as
+    // the font plan draws it, font_plan.h): what the layer's line breaker
+    // (text_layout.h, Runtime::captionLines) measures with. The default is
+    // a fixed estimate (half the font's pixel size a character, bold a
+    // twelfth wider), for hosts that do not measure.
+    virtual float textWidth(const FontSpec& font, std::string_view text);
 };
 
 }  // namespace rt

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/hit_test.h"
+#include "runtime/host_room.h"
+
 namespace rt {
 
 Runtime::Runtime(Host& host) : host_(host) {}
@@ -34,6 +37,7 @@ void Runtime::show(Form& form) {
     load(form);
     if (!form.loaded_ || form.shown_) return;
     form.shown_ = true;
+    form.focus_ = form.firstFocus();
     host_.showView(form);
 }
 
@@ -49,9 +53,13 @@ void Runtime::unload(Form& form) {
             host_.closeMessageBox(*box);
         }
     }
+    if (pointer_ && pointer_->form == &form) pointer_.reset();
+    if (pressedLook_ && &pressedLook_->form() == &form) pressedLook_ = nullptr;
+    if (space_ && &space_->form() == &form) space_ = nullptr;
     host_.destroyView(form);
     form.loaded_ = false;
     form.shown_ = false;
+    form.focus_ = nullptr;
     for (auto& c : form.controls_) c->reset();
     if (loadedCount() == 0 && !ended_) {
         ended_ = true;
@@ -61,6 +69,8 @@ void Runtime::unload(Form& form) {
 
 void Runtime::messageBox(Form& owner, const std::string& text, int style, const std::string& title) {
     if (ended_ || boxes_.size() >= kMaxOpenBoxes) return;
+    // The box takes the input: a press under way ends without a click.
+    endPresses();
     MessageBox box{nextBoxId_++, &owner, text, style, title, false};
     boxes_.push_back(&box);
     struct Forget {
@@ -115,6 +125,142 @@ Control* Runtime::arrowKey(Control& option, int step) {
     return next;
 }
 
+// ---- raw input ------------------------------------------------------------------
+
+namespace {
+bool isButton(const Control* c) {
+    return c && (c->kind() == Kind::PushButton || c->kind() == Kind::OptionButton);
+}
+}  // namespace
+
+void Runtime::showPressed(Control* control, bool down) {
+    if (down) {
+        if (pressedLook_ == control) return;
+        if (pressedLook_) host_.showPressed(*pressedLook_, false);
+        pressedLook_ = control;
+        if (control) host_.showPressed(*control, true);
+    } else if (control && pressedLook_ == control) {
+        pressedLook_ = nullptr;
+        host_.showPressed(*control, false);
+    }
+}
+
+void Runtime::endPresses() {
+    pointer_.reset();
+    space_ = nullptr;
+    showPressed(pressedLook_, false);
+}
+
+void Runtime::focusOn(Form& form, Control* control) {
+    if (form.focus_ == control) return;
+    form.focus_ = control;
+    // Space pressed on the control the focus leaves clicks nothing.
+    if (space_ && space_ != control) {
+        showPressed(space_, false);
+        space_ = nullptr;
+    }
+    if (form.shown_) host_.focusChanged(form, control);
+}
+
+void Runtime::keepFocusTakable(Form& form) {
+    Control* f = form.focus_;
+    if (!f || f->canFocus()) return;
+    Control* next = form.nextFocus(f);
+    focusOn(form, next && next->canFocus() ? next : nullptr);
+}
+
+void Runtime::pointerMoved(Form& form, float x, float y) {
+    if (!boxes_.empty() || !form.loaded_ || ended_) return;
+    Control* under = hitTest(form, x, y);
+    if (pointer_ && pointer_->form == &form) {
+        // The pressed control holds the pointer until the button is let go.
+        Control* held = pointer_->control;
+        if (isButton(held)) showPressed(held, under == held);
+        under = held;
+    }
+    mouseMove(form, under);
+}
+
+void Runtime::pointerPressed(Form& form, float x, float y) {
+    endPresses();
+    if (!boxes_.empty() || !form.loaded_ || ended_) return;
+    Control* under = hitTest(form, x, y);
+    if (!takesInput(form, under)) return;
+    pointer_ = Press{&form, under};
+    if (under && under->canFocus()) focusOn(form, under);
+    if (isButton(under)) showPressed(under, true);
+}
+
+void Runtime::pointerReleased(Form& form, float x, float y) {
+    if (!pointer_ || pointer_->form != &form) return;
+    const Press press = *pointer_;
+    pointer_.reset();
+    showPressed(press.control, false);
+    if (!boxes_.empty() || !form.loaded_) return;
+    // Let go outside the client area (the pointer is captured while held):
+    // over neither a control nor the screen, so no click, not even the
+    // screen's own.
+    const FormDesign& d = form.design();
+    if (x < 0 || y < 0 || x >= d.clientWidth || y >= d.clientHeight) return;
+    if (hitTest(form, x, y) == press.control) click(form, press.control);
+}
+
+namespace {
+// A text box keeps the keys it edits with; on any other control (or on the
+// screen itself) every key the layer knows is the layer's, whether or not
+// it means anything there, so that no platform acts on it by itself (a
+// toolkit's button moving the focus on an arrow key, say).
+bool takes(const Control* focused, Key key) {
+    if (key == Key::Other) return false;
+    return key == Key::Tab || !focused || focused->kind() != Kind::TextBox;
+}
+}  // namespace
+
+bool Runtime::keyDown(Form& form, Key key, bool shift, bool repeat) {
+    if (!form.loaded_ || ended_) return false;
+    if (!boxes_.empty()) return true;
+    Control* f = form.focus_;
+    const bool taken = takes(f, key);
+    switch (key) {
+    case Key::Tab:
+        if (Control* next = form.nextFocus(f, shift)) focusOn(form, next);
+        break;
+    case Key::Enter:
+        if (isButton(f) && !repeat) pressFocused(*f);
+        break;
+    case Key::Space:
+        if (isButton(f) && !repeat && f->canFocus()) {
+            space_ = f;
+            showPressed(f, true);
+        }
+        break;
+    case Key::Left:
+    case Key::Right:
+    case Key::Up:
+    case Key::Down:
+        if (f && f->kind() == Kind::OptionButton) {
+            Control* next = arrowKey(*f, key == Key::Down || key == Key::Right ? 1 : -1);
+            if (form.loaded_ && next) focusOn(form, next);
+        }
+        break;
+    case Key::Other: break;
+    }
+    return taken;
+}
+
+bool Runtime::keyUp(Form& form, Key key, bool /*shift*/) {
+    if (!form.loaded_ || ended_) return false;
+    if (!boxes_.empty()) return true;
+    Control* f = form.focus_;
+    if (key == Key::Space && space_) {
+        Control* pressed = space_;
+        space_ = nullptr;
+        showPressed(pressed, false);
+        if (pressed == f) pressFocused(*f);
+    }
+    return takes(f, key);
+}
+
 void Runtime::tick(Control& timer) {
     if (timer.kind() != Kind::Timer || !timer.form().loaded_ || !timer.Enabled()) return;
     if (boxes_.size() >= kMaxOpenBoxes) return;
@@ -123,8 +269,34 @@ void Runtime::tick(Control& timer) {
 
 void Runtime::closeRequested(Form& form) { unload(form); }
 
+std::vector<LineSpan> Runtime::captionLines(const Control& control, const std::string& caption, float width) const {
+    const FontSpec& font = control.design().font.empty() ? control.form().design().font : control.design().font;
+    return breakLines(caption, width, [&](std::string_view piece) { return host_.textWidth(font, piece); });
+}
+
+float Host::textWidth(const FontSpec& font, std::string_view text) {
+    int chars = 0;
+    for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    const float advance = float(pointsToPixels(font.size)) / 2;
+    return chars * advance * (font.bold ? 13.0f / 12.0f : 1.0f);
+}
+
 void Runtime::changed(Control& control, Prop prop) {
-    if (control.form().loaded_) host_.controlChanged(control, prop);
+    Form& form = control.form();
+    if (!form.loaded_) return;
+    host_.controlChanged(control, prop);
+    if (prop == Prop::Enabled || prop == Prop::Visible) {
+        // A control that can no longer be used lets go of the pointer, the
+        // keyboard and the focus.
+        if (pointer_ && pointer_->control &&
+            !(pointer_->control->effectivelyVisible() && pointer_->control->effectivelyEnabled()))
+            endPresses();
+        if (space_ && !space_->canFocus()) {
+            showPressed(space_, false);
+            space_ = nullptr;
+        }
+        keepFocusTakable(form);
+    }
 }
 
 void Runtime::timerSwitched(Control& timer) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "runtime/form.h"
 #include "runtime/host.h"
 #include "runtime/random.h"
+#include "runtime/text_layout.h"
 
 namespace rt {
 
@@ -44,10 +46,45 @@ public:
     void beep();
     float rnd() { return random_.next(); }
 
-    // Entry points for hosts. The rules every host shares live here: no
-    // input reaches a screen while a box is open (boxes are modal), a
-    // disabled control swallows the mouse, and an option button is selected
-    // before its Click.
+    // ---- raw input: what a platform reports, and the rules it goes through.
+    //
+    // Places are twips (floating point) from the top-left corner of the
+    // screen's client area; a host that has whole logical pixels reports the
+    // pixel's centre (pixelToTwips, host_room.h), so that the layer's hit
+    // test agrees with where the host drew each control. The pointer is the
+    // primary button only; a host drops the others.
+    //
+    // The rules, once for every host: the control under the pointer is
+    // hitTest()'s; a press and a release on the same control are its Click
+    // (the screen's own where no control is); while the button is held the
+    // pressed control captures the pointer's moves and a push or option
+    // button shows itself pressed only while the pointer is over it; a
+    // press on a control that can take the focus gives it the focus; a
+    // disabled control (or one in a disabled frame) swallows the mouse; no
+    // input reaches a screen while a box is open, and a box opening ends a
+    // press.
+    void pointerMoved(Form& form, float x, float y);
+    void pointerPressed(Form& form, float x, float y);
+    void pointerReleased(Form& form, float x, float y);
+
+    // A key went down (repeat: held down, the platform's auto-repeat) or up
+    // on the screen whose window has the keyboard; the form's focus says
+    // which control it is for. True when the layer took the key: the host
+    // lets it go no further. A text box keeps every key but Tab; elsewhere
+    // every key but Key::Other is taken, meaning something or not. Rules: Tab and
+    // Shift+Tab follow Form::nextFocus(); on a push or option button Enter
+    // clicks at once, Space shows the button pressed on key down and clicks
+    // on key up (a repeat clicks nothing, a focus that moved in between
+    // neither); the arrows on an option button select the next or previous
+    // button of its group, and the focus goes with the selection. While a
+    // box is open every key is taken and nothing happens.
+    bool keyDown(Form& form, Key key, bool shift = false, bool repeat = false);
+    bool keyUp(Form& form, Key key, bool shift = false);
+
+    // ---- the rules' own entry points, which raw input goes through; hosts
+    // that route natively may call them directly. No input reaches a screen
+    // while a box is open (boxes are modal), a disabled control swallows the
+    // mouse, and an option button is selected before its Click.
 
     // The pointer moved over a control (nullptr: the screen itself), the one
     // under it as the host's own routing or hitTest() found it.
@@ -66,6 +103,11 @@ public:
     // The window manager asked to close a screen's window.
     void closeRequested(Form& form);
 
+    // The lines a caption shows in, in the control's font (its own or its
+    // screen's), `width` logical pixels wide: breakLines (text_layout.h)
+    // measured by the host.
+    std::vector<LineSpan> captionLines(const Control& control, const std::string& caption, float width) const;
+
     // A screen's own event (Load), or a control's event as it is, with no
     // input rule applied.
     void fire(Form& form, Control* control, Event event);
@@ -76,12 +118,29 @@ public:
     void timerSwitched(Control& timer);
 
 private:
+    // Moves the form's focus and tells the host.
+    void focusOn(Form& form, Control* control);
+    // The focus leaves a control that can no longer take it.
+    void keepFocusTakable(Form& form);
+    void showPressed(Control* control, bool down);
+    // Ends a press of the pointer and of Space, with their pressed looks.
+    void endPresses();
+
     Host& host_;
     std::vector<Form*> forms_;
     std::vector<MessageBox*> boxes_;
     Random random_;
     int nextBoxId_ = 1;
     bool ended_ = false;
+
+    // The pointer's press: on which screen and control (nullptr: the screen).
+    struct Press {
+        Form* form = nullptr;
+        Control* control = nullptr;
+    };
+    std::optional<Press> pointer_;
+    Control* pressedLook_ = nullptr;  // the button shown pressed, if any
+    Control* space_ = nullptr;        // the button Space went down on
 };
 
 }  // namespace rt

@@ -46,6 +46,20 @@ const char* toString(Event e) {
     return "?";
 }
 
+const char* toString(Key k) {
+    switch (k) {
+    case Key::Other: return "Other";
+    case Key::Tab: return "Tab";
+    case Key::Enter: return "Enter";
+    case Key::Space: return "Space";
+    case Key::Left: return "Left";
+    case Key::Right: return "Right";
+    case Key::Up: return "Up";
+    case Key::Down: return "Down";
+    }
+    return "?";
+}
+
 const char* toString(Prop p) {
     switch (p) {
     case Prop::Caption: return "Caption";

@@ -82,4 +82,11 @@ const char* toString(Event e);
 // One logical pixel is 15 twips.
 inline constexpr int kTwipsPerPixel = 15;
 
+// The keys the forms layer gives a meaning to, whatever the platform calls
+// them; every other key is Other and stays the platform's (typing into a
+// text box). Shift travels beside the key.
+enum class Key : std::uint8_t { Other, Tab, Enter, Space, Left, Right, Up, Down };
+
+const char* toString(Key k);
+
 }  // namespace rt

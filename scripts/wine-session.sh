@@ -131,3 +131,12 @@ wine_session_stop() {
   for p in "${_wine_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   _wine_pids=()
 }
+
+# wine_prefix_dpi N - the prefix's screen at N dots an inch (96 is the
+# default), where Wine reads it: the user's and the machine's LogPixels.
+wine_prefix_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+}

@@ -77,7 +77,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ZORNEX_APP_ID}.svg)
 install(FILES ${_out}/zornex.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${_out}/copyright ${_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${_dist}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zornex)
+# The lintian overrides are the package's alone (cmake --install into a
+# prefix leaves them out): added to the package's files once CPack has
+# installed them, where every file's time is also set to the last commit's.
+configure_file(${_dist}/package.cmake.in ${_out}/package.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${_out}/package.cmake)
 
 # The Debian package: bash scripts/package (which also sets Debian's
 # hardening flags). The package's version is the program's own, 2.08.0005.
@@ -101,6 +105,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # The classic dialog faces, and the bell the beep plays through libcanberra
 # ("bell-window-system", found as the theme's bell).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, sound-theme-freedesktop")
+# Qt's Wayland plugin, for a Wayland desktop without an X server beside it
+# (where there is one, the windows open on X11, at their designed places).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "harmless prank that pretends to format the hard disk")
 # CPack puts the summary above this, as the Description's first line.
 set(CPACK_PACKAGE_DESCRIPTION "Zornex poses as a utility for formatting the hard disk: small grey dialogs,

@@ -28,10 +28,11 @@ std::string Application::prepare() {
 }
 
 struct Application::Parts {
-    explicit Parts(const char* programName) : name(programName ? programName : "zornex") {}
+    explicit Parts(const char* programName) : name(programName ? programName : "zornex") { quiet.end(); }
     std::string name;
     int argc = 1;
     char* argv[2] = {name.data(), nullptr};
+    QuietRuntimeLookup quiet;      // around the application's start
     QApplication app{argc, argv};  // keeps argc and argv: they live here
     QtHost host;                   // after the application: it needs one
 };

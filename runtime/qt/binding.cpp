@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "runtime/form.h"
+#include "runtime/host_room.h"
 #include "runtime/qt/look.h"
 
 namespace rt::qt {
@@ -28,19 +29,9 @@ const Binding& bindingOf(Kind kind) {
     return none;
 }
 
-int px(float twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int px(float twips) { return twipsToPixels(twips); }
 
-QColor toQColor(const Color& c) {
-    const QPalette pal = QApplication::palette();
-    switch (c.sys) {
-    case Color::Sys::ButtonFace: return pal.color(QPalette::Button);
-    case Color::Sys::ButtonText: return pal.color(QPalette::ButtonText);
-    case Color::Sys::Window: return pal.color(QPalette::Base);
-    case Color::Sys::WindowText: return pal.color(QPalette::Text);
-    case Color::Sys::None: break;
-    }
-    return QColor(c.red(), c.green(), c.blue());
-}
+QColor toQColor(const Color& c) { return QColor::fromRgb(QRgb(rgbOf(c))); }
 
 QFont fontOf(const FormDesign& form) { return classicFont(form.font); }
 

@@ -1,7 +1,7 @@
-// One binding per control kind: how its widget is made, how each property
-// of the model is shown on it, and which key on it becomes which input of
-// the forms layer. The mouse is the same for every kind (Input, input.h);
-// a kind that lets it through says so to Qt when its widget is made.
+// One binding per control kind: how its widget is made and how each
+// property of the model is shown on it. Input is the same for every kind
+// (Input, input.h, and the forms layer's rules); a kind that lets the mouse
+// through says so to Qt when its widget is made.
 #pragma once
 
 #include <QColor>
@@ -11,12 +11,9 @@
 
 #include "runtime/control.h"
 
-class QKeyEvent;
 class QWidget;
 
 namespace rt::qt {
-
-class Input;
 
 struct Binding {
     // The kind's widget inside `parent`, with the design's look and place;
@@ -24,10 +21,6 @@ struct Binding {
     QWidget* (*make)(Control& c, QWidget* parent);
     // Shows one property of the control on its widget.
     void (*show)(Control& c, QWidget* w, Prop p);
-    // A key pressed or released on the widget while it holds the focus:
-    // true when it became input of the forms layer (and goes no further).
-    // nullptr: the widget keeps its keys.
-    bool (*key)(Control& c, QWidget* w, QKeyEvent* e, Input& input) = nullptr;
 };
 
 const Binding& bindingOf(Kind kind);

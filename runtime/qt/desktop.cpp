@@ -2,12 +2,21 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include <QLibraryInfo>
 #include <QString>
+#include <QtGlobal>
 
 #ifdef ZORNEX_HAVE_XCB
 #include <xcb/xcb.h>
@@ -41,11 +50,17 @@ std::string whyNot(const Session& s, const std::string& platform) {
     if (platform == "xcb") {
         if (!s.hasPlugin(platform)) return "Qt's X11 platform plugin (xcb) is not installed";
         if (value(s, "DISPLAY").empty()) return "DISPLAY is not set";
-        if (!s.answers(platform)) return "the X display \"" + value(s, "DISPLAY") + "\" does not answer";
+        switch (s.answers(platform)) {
+        case DisplayAnswer::Answers: return {};
+        case DisplayAnswer::Silent: return "the X display \"" + value(s, "DISPLAY") + "\" does not answer";
+        case DisplayAnswer::FewColours:
+            return "the X display \"" + value(s, "DISPLAY") +
+                   "\" has too few colours (fewer than 15 bits a pixel): the windows need thousands of colours";
+        }
         return {};
     }
     if (!s.hasPlugin(platform)) return "Qt's Wayland platform plugin is not installed (package qt6-wayland)";
-    if (!s.answers(platform)) {
+    if (s.answers(platform) != DisplayAnswer::Answers) {
         const std::string name = value(s, "WAYLAND_DISPLAY");
         return "the Wayland display \"" + (name.empty() ? std::string("wayland-0") : name) + "\" does not answer";
     }
@@ -66,17 +81,16 @@ DesktopChoice chooseDesktop(const Session& s) {
         candidates.push_back(entry);
     }
     if (candidates.empty()) {
-        // As Qt itself would choose: X11 unless the session says Wayland,
-        // and the other one if that is all there is or the first fails.
+        // X11 wherever there is an X server, even beside Wayland (XWayland):
+        // there the program can ask for its windows' designed places.
+        // Wayland where there is none, or where it fails.
         const bool x11 = !value(s, "DISPLAY").empty(), wayland = !value(s, "WAYLAND_DISPLAY").empty();
         if (!x11 && !wayland)
             return {{},
                     "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): start it from a "
                     "desktop session, or on a virtual one with xvfb-run"};
-        const bool waylandFirst = wayland && (!x11 || value(s, "XDG_SESSION_TYPE") == "wayland");
-        if (waylandFirst) candidates.push_back("wayland");
         if (x11) candidates.push_back("xcb");
-        if (wayland && !waylandFirst) candidates.push_back("wayland");
+        if (wayland) candidates.push_back("wayland");
     }
     std::string reasons;
     for (const std::string& entry : candidates) {
@@ -115,35 +129,70 @@ bool pluginInstalled(const std::string& platform) {
     return false;
 }
 
-bool x11Answers() {
+// Runs a connection check with a time limit. A display that takes the
+// connection and never replies (a stopped server, a socket nobody serves)
+// would hold the check, and the program, for ever: the check runs on a
+// thread of its own, and one that has not ended in time is left to itself,
+// as the program then ends at once.
+DisplayAnswer within(DisplayAnswer (*check)()) {
+    struct Outcome {
+        std::mutex m;
+        std::condition_variable done;
+        std::optional<DisplayAnswer> display;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, check] {
+        const DisplayAnswer d = check();
+        const std::lock_guard<std::mutex> lock(outcome->m);
+        outcome->display = d;
+        outcome->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(outcome->m);
+    if (!outcome->done.wait_for(lock, std::chrono::milliseconds(kAnswerWithinMs),
+                                [&] { return outcome->display.has_value(); }))
+        return DisplayAnswer::Silent;
+    return *outcome->display;
+}
+
+DisplayAnswer x11Answers() {
 #ifdef ZORNEX_HAVE_XCB
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
+    int number = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &number);
+    DisplayAnswer d = DisplayAnswer::Silent;
+    if (xcb_connection_has_error(c) == 0) {
+        d = DisplayAnswer::Answers;
+        // Qt draws the windows in the screen's own visual; below 15 bits a
+        // pixel (a colour map) it has no image format for it and paints
+        // nothing.
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (int i = 0; i < number && it.rem; ++i) xcb_screen_next(&it);
+        if (it.rem && it.data->root_depth < 15) d = DisplayAnswer::FewColours;
+    }
     xcb_disconnect(c);
-    return ok;
+    return d;
 #else
-    return true;  // Qt finds out by itself
+    return DisplayAnswer::Answers;  // Qt finds out by itself
 #endif
 }
 
 // Through the client library Qt's Wayland plugin uses, loaded only here: a
 // connection and one round trip, so that a socket nobody serves fails too.
-bool waylandAnswers() {
-    struct Display;
+DisplayAnswer waylandAnswers() {
+    struct WlDisplay;
     void* lib = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
-    if (!lib) return false;
-    auto connect = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "wl_display_connect"));
-    auto roundtrip = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "wl_display_roundtrip"));
-    auto disconnect = reinterpret_cast<void (*)(Display*)>(dlsym(lib, "wl_display_disconnect"));
-    bool ok = false;
+    if (!lib) return DisplayAnswer::Silent;
+    auto connect = reinterpret_cast<WlDisplay* (*)(const char*)>(dlsym(lib, "wl_display_connect"));
+    auto roundtrip = reinterpret_cast<int (*)(WlDisplay*)>(dlsym(lib, "wl_display_roundtrip"));
+    auto disconnect = reinterpret_cast<void (*)(WlDisplay*)>(dlsym(lib, "wl_display_disconnect"));
+    DisplayAnswer d = DisplayAnswer::Silent;
     if (connect && roundtrip && disconnect) {
-        if (Display* d = connect(nullptr)) {
-            ok = roundtrip(d) >= 0;
-            disconnect(d);
+        if (WlDisplay* w = connect(nullptr)) {
+            if (roundtrip(w) >= 0) d = DisplayAnswer::Answers;
+            disconnect(w);
         }
     }
     dlclose(lib);
-    return ok;
+    return d;
 }
 
 }  // namespace
@@ -152,8 +201,63 @@ Session thisSession() {
     return {
         .env = [](const char* name) -> const char* { return std::getenv(name); },
         .hasPlugin = pluginInstalled,
-        .answers = [](const std::string& platform) { return platform == "xcb" ? x11Answers() : waylandAnswers(); },
+        .answers = [](const std::string& platform) { return within(platform == "xcb" ? x11Answers : waylandAnswers); },
     };
+}
+
+bool validRuntimeFolder(const char* path) {
+    struct stat st {};
+    return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 0777) == 0700;
+}
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's own lines about the runtime folder, and nothing else, go unsaid.
+void withoutRuntimeFolderLines(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+    if (previousHandler) {
+        previousHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+}  // namespace
+
+QuietRuntimeLookup::QuietRuntimeLookup() {
+    if (validRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"))) return;
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        saved_.push_back({name, v != nullptr, v ? v : ""});
+    }
+    // Qt's Wayland plugin connects meanwhile, to a socket named relative to
+    // the runtime folder: it gets the socket's full path instead.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (runtime && *runtime && wayland && *wayland && *wayland != '/')
+        setenv("WAYLAND_DISPLAY", (std::string(runtime) + "/" + wayland).c_str(), 1);
+    // No folder to look in: Qt's fallback goes under a temporary folder in
+    // which nothing can be made, not even by root.
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", "/proc/self", 1);
+    previousHandler = qInstallMessageHandler(withoutRuntimeFolderLines);
+    active_ = true;
+}
+
+void QuietRuntimeLookup::end() {
+    if (!active_) return;
+    active_ = false;
+    qInstallMessageHandler(previousHandler);
+    for (const Saved& s : saved_) {
+        if (s.set) {
+            setenv(s.name, s.value.c_str(), 1);
+        } else {
+            unsetenv(s.name);
+        }
+    }
 }
 
 }  // namespace rt::qt

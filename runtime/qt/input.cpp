@@ -1,13 +1,12 @@
 #include "runtime/qt/input.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "runtime/form.h"
-#include "runtime/qt/binding.h"
+#include "runtime/host_room.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
 
@@ -16,17 +15,18 @@ namespace rt::qt {
 Input::Input(QtHost& host) : host_(host) {}
 
 void Input::watchWindow(QWidget* window, Form& form) {
-    owners_[window] = Owner{&form, nullptr, false};
+    owners_[window] = Owner{&form, window, false, false};
     window->installEventFilter(this);
     window->setMouseTracking(true);
 }
 
 void Input::watch(QWidget* widget, Control& control) {
+    QWidget* window = widget->window();
     const auto add = [&](QWidget* w, bool inner) {
-        owners_[w] = Owner{&control.form(), &control, inner};
+        owners_[w] = Owner{&control.form(), window, inner, true};
         w->installEventFilter(this);
         w->setMouseTracking(true);
-        // A move over a control is that control's alone.
+        // Each event is reported once, from the widget Qt gave it to.
         w->setAttribute(Qt::WA_NoMousePropagation);
     };
     add(widget, false);
@@ -35,66 +35,84 @@ void Input::watch(QWidget* widget, Control& control) {
 
 void Input::forget(const Form& form) {
     for (auto o = owners_.begin(); o != owners_.end();) {
-        if (o->second.form != &form) {
+        if (o->second.form == &form) {
+            o = owners_.erase(o);
+        } else {
             ++o;
-            continue;
         }
-        if (pressed_ == o->first) pressed_ = nullptr;
-        o = owners_.erase(o);
     }
 }
 
-void Input::pressFocused(Control& control) {
-    host_.call([&] { control.form().runtime().pressFocused(control); });
+namespace {
+
+Key keyOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    default: return Key::Other;
+    }
 }
 
-void Input::arrowKey(Control& option, int step) {
-    Control* next = nullptr;
-    host_.call([&] { next = option.form().runtime().arrowKey(option, step); });
-    if (QWidget* w = next ? host_.widget(*next) : nullptr) w->setFocus(Qt::TabFocusReason);
-}
+// QObject::event is public; the widget's own handlers run, not the filters.
+void letWidgetHandle(QWidget* widget, QEvent* event) { static_cast<QObject*>(widget)->event(event); }
 
-void Input::afterWidget(QWidget* widget, QEvent* event, const std::function<void()>& then) {
-    // QObject::event is public; the widget's own handlers run, not the filters.
-    static_cast<QObject*>(widget)->event(event);
-    then();
-}
+}  // namespace
 
-void Input::tab(const Owner& who, bool backwards) {
-    QWidget* focused = QApplication::focusWidget();
-    const auto it = owners_.find(focused);
-    const Control* from = it != owners_.end() && it->second.form == who.form ? it->second.control : nullptr;
-    if (Control* next = who.form->nextFocus(from, backwards))
-        if (QWidget* w = host_.widget(*next)) w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-}
-
-bool Input::mouse(QObject* watched, const Owner& who, QMouseEvent* e) {
+bool Input::mouse(QWidget* watched, const Owner& who, QMouseEvent* e) {
     Form& form = *who.form;
-    Control* control = who.control;
+    Runtime& rt = form.runtime();
+    // The place in the screen's client area, whichever widget Qt gave it to.
+    const QPointF at =
+        watched == who.window ? e->position() : QPointF(watched->mapTo(who.window, QPoint(0, 0))) + e->position();
+    const float x = pixelToTwips(at.x()), y = pixelToTwips(at.y());
     switch (e->type()) {
-    case QEvent::MouseMove: host_.call([&] { form.runtime().mouseMove(form, control); }); return false;
+    case QEvent::MouseMove: host_.call([&] { rt.pointerMoved(form, x, y); }); return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // Qt's name for a quick second press: a press still
-        if (e->button() == Qt::LeftButton) pressed_ = watched;
+        if (e->button() == Qt::LeftButton) host_.call([&] { rt.pointerPressed(form, x, y); });
         return false;
     case QEvent::MouseButtonRelease: {
-        // A click: pressed and let go on the same control.
-        const bool wasPressed = pressed_ == watched;
         if (e->button() != Qt::LeftButton) return false;
-        pressed_ = nullptr;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!wasPressed || !w->rect().contains(e->position().toPoint())) return false;
-        const auto click = [&] { host_.call([&] { form.runtime().click(form, control); }); };
-        if (who.inner) {
-            // The control's widget handles its parts' events itself.
-            click();
+        const auto release = [&] { host_.call([&] { rt.pointerReleased(form, x, y); }); };
+        if (who.inner || !who.control) {
+            // A part's events are its control's widget's own business.
+            release();
             return false;
         }
-        afterWidget(w, e, click);
+        // The widget lets go first (a button shows itself released), then
+        // the layer's click may open a box.
+        letWidgetHandle(watched, e);
+        release();
         return true;
     }
     default: return false;
     }
+}
+
+bool Input::key(const Owner& who, QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const Key k = keyOf(e);
+    if (k == Key::Other) return false;
+    Form& form = *who.form;
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
+    bool taken = false;
+    if (e->type() == QEvent::KeyPress) {
+        host_.call([&] { taken = form.runtime().keyDown(form, k, shift, e->isAutoRepeat()); });
+    } else if (e->isAutoRepeat()) {
+        // X11 repeats a held key as release and press pairs: the key is
+        // still down, and the release goes where its press went.
+        taken = k == Key::Tab || !form.focused() || form.focused()->kind() != Kind::TextBox;
+    } else {
+        host_.call([&] { taken = form.runtime().keyUp(form, k, shift); });
+    }
+    return taken;
 }
 
 bool Input::eventFilter(QObject* watched, QEvent* event) {
@@ -105,20 +123,10 @@ bool Input::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease: return mouse(watched, who, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return mouse(static_cast<QWidget*>(watched), who, static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && plain) {
-            if (k->type() == QEvent::KeyPress)
-                tab(who, k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-        if (!who.control || who.inner) return false;
-        const Binding& b = bindingOf(who.control->kind());
-        return b.key && b.key(*who.control, static_cast<QWidget*>(watched), k, *this);
-    }
+    case QEvent::KeyRelease: return key(who, static_cast<QKeyEvent*>(event));
     case QEvent::Close:
         if (who.control) return false;
         // The forms layer decides: the screen is unloaded, and the host

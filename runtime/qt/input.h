@@ -1,10 +1,10 @@
-// The one route of Qt's input into the forms layer: the mouse over a
-// screen's window and its controls, the keys of the focused control (each
-// kind's binding says which), Tab and Shift+Tab, and the window manager's
-// close.
+// The one route of Qt's input into the forms layer: the pointer over a
+// screen's window and its controls, reported at its place in the window;
+// the keys that the layer gives a meaning to; and the window manager's
+// close. The rules (what is hit, what a click is, the focus, the keys) are
+// the layer's.
 #pragma once
 
-#include <functional>
 #include <map>
 
 #include <QObject>
@@ -28,22 +28,12 @@ class Input : public QObject {
 public:
     explicit Input(QtHost& host);
 
-    // A screen's window: its own mouse (control nullptr), its close, and
-    // Tab while no control holds the focus.
+    // A screen's window: the pointer over it, its keys, its close.
     void watchWindow(QWidget* window, Form& form);
     // A control's widget and the widgets inside it.
     void watch(QWidget* widget, Control& control);
     // A screen's window has gone.
     void forget(const Form& form);
-
-    // For the bindings' keys.
-    void pressFocused(Control& control);
-    // Selects the next (step > 0) or previous option of the group, and the
-    // focus goes to the one the forms layer returns.
-    void arrowKey(Control& option, int step);
-    // Lets the widget handle `event` first (a button shows itself released),
-    // then runs `then`.
-    void afterWidget(QWidget* widget, QEvent* event, const std::function<void()>& then);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,15 +41,15 @@ protected:
 private:
     struct Owner {
         Form* form = nullptr;
-        Control* control = nullptr;  // nullptr: the window itself
-        bool inner = false;          // a part of the control's widget (a scroll bar, a viewport)
+        QWidget* window = nullptr;  // the screen's window
+        bool inner = false;         // a part of a control's widget (a scroll bar, a viewport)
+        bool control = false;       // a control's widget, not the window
     };
-    bool mouse(QObject* watched, const Owner& who, QMouseEvent* e);
-    void tab(const Owner& who, bool backwards);
+    bool mouse(QWidget* watched, const Owner& who, QMouseEvent* e);
+    bool key(const Owner& who, QKeyEvent* e);
 
     QtHost& host_;
     std::map<const QObject*, Owner> owners_;
-    const QObject* pressed_ = nullptr;
 };
 
 }  // namespace rt::qt

@@ -6,72 +6,46 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "runtime/form.h"
 #include "runtime/qt/binding.h"
+#include "runtime/runtime.h"
+#include "runtime/text_layout.h"
 
 namespace rt::qt {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-// One paragraph (no line breaks in it) from `from` to `to` of `text`.
-void wrapParagraph(const QString& text, int from, int to, const QFontMetricsF& fm, int width,
-                   std::vector<std::pair<int, int>>& out) {
-    const auto fits = [&](int a, int b) { return fm.horizontalAdvance(text.mid(a, b - a)) <= width + 0.01; };
-    int i = from;
-    do {
-        // The longest run of whole words from i that fits.
-        int end = -1;
-        for (int j = i; j <= to; ++j) {
-            const bool wordEnd = j == to || (isBlank(text[j]) && j > i && !isBlank(text[j - 1]));
-            if (!wordEnd) continue;
-            if (!fits(i, j)) break;
-            end = j;
-        }
-        if (end < 0) {
-            // Not even the first word fits: as many of its characters as do,
-            // one at least, whole characters (not half a surrogate pair).
-            int j = i;
-            while (j < to && !isBlank(text[j])) {
-                int k = j + 1;
-                if (text[j].isHighSurrogate() && k < to) ++k;
-                if (j > i && !fits(i, k)) break;
-                j = k;
-            }
-            end = j;
-        }
-        out.emplace_back(i, end - i);
-        i = end;
-        // The blanks at a break are dropped.
-        while (i < to && isBlank(text[i])) ++i;
-    } while (i < to);
-}
-
-}  // namespace
-
-std::vector<TextLine> wrapAtBlanks(const QString& text, const QFont& font, int width) {
-    std::vector<std::pair<int, int>> spans;
-    const QFontMetricsF fm(font);
-    int start = 0;
-    for (int i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        if (!end && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r')) continue;
-        wrapParagraph(text, start, i, fm, width, spans);
-        if (!end && text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
+// The layer's lines, from bytes of the UTF-8 caption to characters of the
+// QString, each placed below the one before.
+std::vector<TextLine> placed(const std::string& utf8, const std::vector<LineSpan>& spans, const QFontMetricsF& fm) {
     std::vector<TextLine> lines;
     qreal y = 0;
-    for (const auto& [s, n] : spans) {
+    for (const LineSpan& s : spans) {
+        const int start = int(QString::fromUtf8(utf8.data(), qsizetype(s.start)).size());
+        const int length = int(QString::fromUtf8(utf8.data() + s.start, qsizetype(s.length)).size());
         y = std::ceil(y + fm.leading());
-        lines.push_back({s, n, y});
+        lines.push_back({start, length, y});
         y += fm.ascent() + fm.descent();
     }
     return lines;
 }
 
+}  // namespace
+
+std::vector<TextLine> wrapAtBlanks(const QString& text, const QFont& font, int width) {
+    const std::string utf8 = text.toStdString();
+    const QFontMetricsF fm(font);
+    const auto spans = breakLines(utf8, float(width), [&](std::string_view piece) {
+        return float(fm.horizontalAdvance(QString::fromUtf8(piece.data(), qsizetype(piece.size()))));
+    });
+    return placed(utf8, spans, fm);
+}
+
 std::vector<TextLine> Label::linesOf(const QString& text) const {
-    return wrapAtBlanks(text, font(), contentsRect().width());
+    if (!control_) return wrapAtBlanks(text, font(), contentsRect().width());
+    const std::string utf8 = text.toStdString();
+    const auto spans = control_->form().runtime().captionLines(*control_, utf8, float(contentsRect().width()));
+    return placed(utf8, spans, QFontMetricsF(font()));
 }
 
 void Label::paintEvent(QPaintEvent*) {
@@ -98,6 +72,7 @@ namespace {
 QWidget* makeLabel(Control& c, QWidget* parent) {
     const auto& d = c.design();
     auto* l = new Label(parent);
+    l->setControl(&c);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(hAlign(d.align) | Qt::AlignTop);
     if (d.border == Border::FixedSingle) {

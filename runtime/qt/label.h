@@ -1,9 +1,13 @@
-// Labels: captions wrapped at blanks only.
+// Labels: captions in the lines the forms layer breaks them into.
 #pragma once
 
 #include <vector>
 
 #include <QLabel>
+
+namespace rt {
+class Control;
+}
 
 namespace rt::qt {
 
@@ -14,24 +18,28 @@ struct TextLine {
     qreal top = 0;
 };
 
-// Breaks `text` into lines no wider than `width` pixels in `font`: at
-// blanks and at line breaks only (never after a hyphen, as Qt's own line
-// breaking would), dropping the blanks at a break; a word wider than a line
-// breaks where it must. Lines lie as Qt lays out lines of text: each starts
-// on a whole pixel, the font's leading above it.
+// The forms layer's line breaking (rt::breakLines: blanks and line breaks
+// only, never after a hyphen as Qt's own would) of `text`, `width` pixels
+// wide, measured in `font`. Lines lie as Qt lays out lines of text: each
+// starts on a whole pixel, the font's leading above it.
 std::vector<TextLine> wrapAtBlanks(const QString& text, const QFont& font, int width);
 
 // A label's widget: QLabel keeps the caption for assistive technology and
-// draws the edge; the caption is drawn in the lines of wrapAtBlanks.
+// draws the edge; the caption is drawn in the lines the layer gives
+// (Runtime::captionLines, measured through the host's textWidth).
 class Label : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    void setControl(const Control* control) { control_ = control; }
     // The lines `text` would show in, in this label's font and width.
     std::vector<TextLine> linesOf(const QString& text) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    const Control* control_ = nullptr;
 };
 
 }  // namespace rt::qt

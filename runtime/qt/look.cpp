@@ -19,6 +19,8 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "runtime/font_plan.h"
+#include "runtime/host_room.h"
 #include "runtime/qt/font_file.h"
 
 namespace rt::qt {
@@ -81,7 +83,7 @@ bool needSansSerif(int size, bool bold) {
     return it->second;
 }
 
-int pixels(float points) { return std::max(1, int(std::lround((points > 0 ? points : 8.25f) * 4.0f / 3.0f))); }
+int pixels(float points) { return pointsToPixels(points); }
 
 // A bitmap face drawn on a screen of two device pixels a pixel would come
 // out half its size; there, all text is in outline faces.
@@ -120,14 +122,6 @@ QFont outlineLike(const QFont& bitmap, const FontSpec& spec) {
     const qreal width = QFontMetricsF(f).horizontalAdvance(sample);
     if (width > 0) f.setStretch(std::clamp(int(std::lround(100 * classic.horizontalAdvance(sample) / width)), 50, 200));
     made.insert(key, f);
-    return f;
-}
-
-QFont tahoma(const FontSpec& spec) {
-    QFont f = sized(kTahoma, spec);
-    // The emboldened face keeps the regular advances; the real bold is
-    // about a twelfth wider.
-    if (spec.bold) f.setLetterSpacing(QFont::AbsoluteSpacing, std::max(1, f.pixelSize() / 12));
     return f;
 }
 
@@ -216,7 +210,8 @@ void installClassicLook() {
     if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(new ClassicStyle(windows));
 
-    const QColor face(192, 192, 192), text(0, 0, 0), window(255, 255, 255);
+    const auto rgb = [](std::uint32_t c) { return QColor::fromRgb(QRgb(c)); };
+    const QColor face = rgb(classic::kFace), text = rgb(classic::kText), window = rgb(classic::kWindow);
     QPalette pal;
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Window, face);
@@ -226,22 +221,21 @@ void installClassicLook() {
         pal.setColor(group, QPalette::Base, window);
         pal.setColor(group, QPalette::AlternateBase, window);
         pal.setColor(group, QPalette::Text, text);
-        pal.setColor(group, QPalette::Light, QColor(255, 255, 255));
+        pal.setColor(group, QPalette::Light, rgb(classic::kLight));
         // The inner light edge is the face colour itself on the classic
         // desktop: raised edges show one white line, sunken ones one white
         // line outside.
         pal.setColor(group, QPalette::Midlight, face);
-        pal.setColor(group, QPalette::Mid, QColor(160, 160, 160));
-        pal.setColor(group, QPalette::Dark, QColor(128, 128, 128));
-        pal.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
-        pal.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
-        pal.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
-        pal.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        pal.setColor(group, QPalette::Mid, rgb(classic::kMid));
+        pal.setColor(group, QPalette::Dark, rgb(classic::kDark));
+        pal.setColor(group, QPalette::Shadow, rgb(classic::kShadow));
+        pal.setColor(group, QPalette::Highlight, rgb(classic::kHighlight));
+        pal.setColor(group, QPalette::HighlightedText, rgb(classic::kHighlightText));
+        pal.setColor(group, QPalette::ToolTipBase, rgb(classic::kToolTip));
         pal.setColor(group, QPalette::ToolTipText, text);
     }
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, rgb(classic::kGrayText));
     QApplication::setPalette(pal);
 
     loadClassicFaces();
@@ -251,19 +245,33 @@ void installClassicLook() {
     QApplication::setFont(classicFont(FontSpec{kSansSerif.toStdString(), 8.25f, false}));
 }
 
+FontPlan fontPlan(const FontSpec& spec) {
+    FaceSet faces;
+    faces.hasStrike = needSansSerif;
+    faces.hasTahoma = needTahoma;
+    faces.wholePixels = onePixelPerPixel();
+    return planFont(spec, faces);
+}
+
 QFont classicFont(const FontSpec& spec) {
-    const QString name = spec.name.empty() ? kSansSerif : QString::fromStdString(spec.name);
-    if (name == kSansSerif) {
-        if (needSansSerif(pixels(spec.size), spec.bold)) {
-            QFont bitmap = sized(kSansSerif, spec);
-            bitmap.setStyleStrategy(QFont::PreferBitmap);
-            if (onePixelPerPixel()) return bitmap;
-            if (needTahoma()) return outlineLike(bitmap, spec);
-        }
-        return needTahoma() ? tahoma(spec) : fallbackFont(spec);
+    const FontPlan plan = fontPlan(spec);
+    QFont f(QString::fromStdString(plan.family));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(plan.pixelSize);
+    // A face of its own or the regular one emboldened: with only the regular
+    // Tahoma loaded, Qt emboldens it.
+    f.setBold(plan.boldFace || plan.embolden);
+    switch (plan.face) {
+    case Face::SansSerifStrike: f.setStyleStrategy(QFont::PreferBitmap); break;
+    case Face::TahomaAsStrike: {
+        QFont strike = sized(kSansSerif, FontSpec(kSansSerif.toStdString(), spec.size, spec.bold));
+        strike.setStyleStrategy(QFont::PreferBitmap);
+        return outlineLike(strike, spec);
     }
-    if (name == kTahoma) return needTahoma() ? tahoma(spec) : fallbackFont(spec);
-    return sized(name, spec);
+    default: break;
+    }
+    if (plan.letterSpacing) f.setLetterSpacing(QFont::AbsoluteSpacing, plan.letterSpacing);
+    return f;
 }
 
 QFont fallbackFont(const FontSpec& spec) { return sized(kFallback, spec); }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 
+#include "runtime/font_plan.h"
 #include "runtime/types.h"
 
 namespace rt::qt {
@@ -12,13 +13,12 @@ namespace rt::qt {
 // fonts where the machine has them (Debian's fonts-wine).
 void installClassicLook();
 
-// A font of a design table, sized in pixels at 15 twips a pixel (1 pt is
-// 4/3 px). "MS Sans Serif" is the bitmap face at the sizes it was drawn for
-// (8.25, 9.75 and 12 pt) and the outline Tahoma at other sizes. On screens of
-// more than one device pixel a pixel, where a bitmap face would come out
-// tiny, Tahoma stands in for it with the bitmap's line pitch and width.
-// Without the classic faces it is the fallback font.
+// A font of a design table as the forms layer's font plan says
+// (font_plan.h: face, pixel size or strike, bold face or emboldened), with
+// the faces this machine has.
 QFont classicFont(const FontSpec& spec);
+// The plan itself, with the faces this machine has.
+FontPlan fontPlan(const FontSpec& spec);
 // The sans font of the machine that stands in when the classic faces are
 // absent.
 QFont fallbackFont(const FontSpec& spec);

@@ -1,10 +1,8 @@
 #include "runtime/qt/option_button.h"
 
 #include <QAccessibleWidget>
-#include <QKeyEvent>
 
 #include "runtime/qt/binding.h"
-#include "runtime/qt/input.h"
 
 namespace rt::qt {
 
@@ -51,26 +49,6 @@ void showOption(Control& c, QWidget* w, Prop p) {
     }
 }
 
-// Space selects the focused button (when let go, as a click would); the
-// arrow keys select the next or previous button of its group, and the focus
-// goes with the selection.
-bool optionKey(Control& c, QWidget* w, QKeyEvent* e, Input& input) {
-    int step = 0;
-    switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left: step = -1; break;
-    case Qt::Key_Down:
-    case Qt::Key_Right: step = 1; break;
-    case Qt::Key_Space:
-        if (e->isAutoRepeat() || e->type() != QEvent::KeyRelease) return false;
-        input.afterWidget(w, e, [&] { input.pressFocused(c); });
-        return true;
-    default: return false;
-    }
-    if (e->type() == QEvent::KeyPress) input.arrowKey(c, step);
-    return true;
-}
-
 }  // namespace
 
 QAccessibleInterface* optionAccess(const QString&, QObject* object) {
@@ -78,6 +56,6 @@ QAccessibleInterface* optionAccess(const QString&, QObject* object) {
     return nullptr;
 }
 
-const Binding kOptionButton{makeOption, showOption, optionKey};
+const Binding kOptionButton{makeOption, showOption};
 
 }  // namespace rt::qt

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -195,6 +197,12 @@ void playBell() {
     if (sound.play()) return;
 #endif
     QApplication::beep();
+}
+
+void endAfterEventLoop(int code) {
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    std::fflush(nullptr);
+    _exit(code);
 }
 
 }  // namespace rt::qt

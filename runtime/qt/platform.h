@@ -1,5 +1,5 @@
 // What Qt leaves to the platform: the taskbar hint, the window manager's
-// minimise and maximise, and the bell.
+// minimise and maximise, the bell, and the end of the process.
 #pragma once
 
 class QWidget;
@@ -16,5 +16,12 @@ void keepNormalState(QWidget* window);
 // The desktop's bell sound, or the X bell where there is none. Writes no
 // file, prints nothing, starts no process.
 void playBell();
+// After the event loop, with its exit code. On Wayland the process ends here:
+// Qt's Wayland plugin (6.4) now and then deadlocks at its teardown (the
+// display's destructor waits for its event thread, which waits for a read
+// the main thread will never finish), and the program would never end. Its
+// windows are gone by then and it has nothing to save or flush. Elsewhere
+// this returns and the program ends as usual.
+void endAfterEventLoop(int code);
 
 }  // namespace rt::qt

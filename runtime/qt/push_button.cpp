@@ -1,11 +1,9 @@
 #include "runtime/qt/push_button.h"
 
-#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include "runtime/qt/binding.h"
-#include "runtime/qt/input.h"
 
 namespace rt::qt {
 
@@ -35,24 +33,8 @@ void showButton(Control& c, QWidget* w, Prop p) {
     nameForAccess(c, w);
 }
 
-// Enter presses the focused button at once; Space when it is let go, after
-// the button has shown itself pressed.
-bool buttonKey(Control& c, QWidget* w, QKeyEvent* e, Input& input) {
-    if (e->isAutoRepeat()) return false;
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && e->type() == QEvent::KeyPress) {
-        input.pressFocused(c);
-        return true;
-    }
-    if (e->key() == Qt::Key_Space && e->type() == QEvent::KeyRelease) {
-        input.afterWidget(w, e, [&] { input.pressFocused(c); });
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-const Binding kPushButton{makeButton, showButton, buttonKey};
+const Binding kPushButton{makeButton, showButton};
 
 }  // namespace rt::qt

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include "runtime/form.h"
@@ -15,6 +18,7 @@
 #include "runtime/qt/graphics.h"
 #include "runtime/qt/input.h"
 #include "runtime/qt/look.h"
+#include "runtime/qt/message_box.h"
 #include "runtime/qt/option_button.h"
 #include "runtime/qt/platform.h"
 
@@ -39,7 +43,6 @@ QtHost::QtHost() : input_(std::make_unique<Input>(*this)) {
 QtHost::~QtHost() {
     for (auto& [box, mb] : boxes_) delete mb;
     for (auto& [form, view] : views_) delete view.window;
-    for (auto& w : graveyard_) delete w.data();
     QAccessible::removeFactory(graphicAccess);
     QAccessible::removeFactory(optionAccess);
 }
@@ -63,17 +66,7 @@ std::vector<QMessageBox*> QtHost::openBoxes() const {
     return out;
 }
 
-void QtHost::call(const std::function<void()>& fn) {
-    ++depth_;
-    fn();
-    if (--depth_ == 0 && !graveyard_.empty()) {
-        // No handler is on the stack any more: the windows of unloaded
-        // screens can go once this event has been handled.
-        for (auto& w : graveyard_)
-            if (w) w->deleteLater();
-        graveyard_.clear();
-    }
-}
+void QtHost::call(const std::function<void()>& fn) { depth_.call(fn); }
 
 // ---- views ------------------------------------------------------------------
 
@@ -105,6 +98,24 @@ void QtHost::createView(Form& form) {
     placeWindow(form, win);
 }
 
+FrameMargins QtHost::frameMargins(bool framed) const {
+    if (!framed) return {};
+    // A window already framed by the window manager says what it adds;
+    // before the first, the style's title bar and border stand in.
+    for (const auto& [form, view] : views_) {
+        const FormWindow* w = view.window;
+        if (!w || !w->isVisible() || form->design().border == FormBorder::None) continue;
+        const QRect outer = w->frameGeometry(), inner = w->geometry();
+        if (outer == inner) continue;
+        return {inner.x() - outer.x(), inner.y() - outer.y(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    }
+    const QStyle* style = QApplication::style();
+    const int border = style ? style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) : 4;
+    const int title = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 18;
+    return {border, title + border, border, border};
+}
+
 void QtHost::placeWindow(Form& form, FormWindow* w) {
     const auto& d = form.design();
     Qt::WindowFlags flags = Qt::Window;
@@ -125,7 +136,9 @@ void QtHost::placeWindow(Form& form, FormWindow* w) {
     if (d.startPosition == StartPosition::CenterScreen) {
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-        topLeft = QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+        const PixelPoint at = centredClientPlace(size.width(), size.height(), frameMargins(d.border != FormBorder::None),
+                                                 PixelRect{area.x(), area.y(), area.width(), area.height()});
+        topLeft = QPoint(at.x, at.y);
     }
     // The client area, not the frame, goes to that place.
     w->setGeometry(QRect(topLeft, size));
@@ -140,7 +153,7 @@ void QtHost::showView(Form& form) {
     w->show();
     w->raise();
     w->activateWindow();
-    if (Control* c = form.firstFocus())
+    if (Control* c = form.focused())
         if (QWidget* fw = widget(*c)) fw->setFocus(Qt::OtherFocusReason);
 }
 
@@ -151,8 +164,11 @@ void QtHost::destroyView(Form& form) {
     input_->forget(form);
     views_.erase(it);
     win->hide();
-    graveyard_.push_back(win);
-    if (depth_ == 0) call([] {});
+    // Once no handler is on the stack any more, the window can go after the
+    // event being handled.
+    depth_.defer([w = QPointer<FormWindow>(win)] {
+        if (w) w->deleteLater();
+    });
 }
 
 void QtHost::controlChanged(Control& c, Prop prop) {
@@ -200,16 +216,16 @@ int QtHost::timerDelay(const Control& timer) const {
 
 void QtHost::runMessageBox(MessageBox& box) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (box.style) {
-    case 16: icon = QMessageBox::Critical; break;
-    case 32: icon = QMessageBox::Question; break;
-    case 48: icon = QMessageBox::Warning; break;
-    case 64: icon = QMessageBox::Information; break;
-    default: break;
+    switch (boxIconOf(box.style)) {
+    case BoxIcon::Stop: icon = QMessageBox::Critical; break;
+    case BoxIcon::Question: icon = QMessageBox::Question; break;
+    case BoxIcon::Exclamation: icon = QMessageBox::Warning; break;
+    case BoxIcon::Information: icon = QMessageBox::Information; break;
+    case BoxIcon::None: break;
     }
     FormWindow* owner = box.owner ? window(*box.owner) : nullptr;
-    QPointer<QMessageBox> mb = new QMessageBox(icon, text(box.title), text(box.text), QMessageBox::Ok,
-                                               owner && owner->isVisible() ? owner : nullptr);
+    QPointer<QMessageBox> mb =
+        new LaidOutBox(icon, text(box.title), text(box.text), owner && owner->isVisible() ? owner : nullptr);
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
@@ -230,20 +246,36 @@ void QtHost::closeMessageBox(MessageBox& box) {
 
 void QtHost::beep() {
     ++beepsRequested_;
-    ++beepsQueued_;
-    if (!beepTimer_->isActive()) playNextBeep();
+    if (beeps_.ring()) ringBell();
 }
 
 void QtHost::playNextBeep() {
-    if (beepsQueued_ == 0) return;
-    --beepsQueued_;
+    if (beeps_.spacingOver()) ringBell();
+}
+
+void QtHost::ringBell() {
     if (bell_) {
         bell_();
     } else {
         playBell();
     }
     // Beeps asked for one after the other are heard one after the other.
-    beepTimer_->start(180);
+    beepTimer_->start(BeepQueue::kSpacingMs);
+}
+
+void QtHost::focusChanged(Form& form, Control* focused) {
+    QWidget* w = focused ? widget(*focused) : window(form);
+    if (w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+}
+
+float QtHost::textWidth(const FontSpec& spec, std::string_view text) {
+    auto it = std::find_if(measured_.begin(), measured_.end(), [&](const auto& m) { return m.first == spec; });
+    if (it == measured_.end()) it = measured_.insert(measured_.end(), {spec, classicFont(spec)});
+    return float(QFontMetricsF(it->second).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+}
+
+void QtHost::showPressed(Control& button, bool down) {
+    if (auto* b = qobject_cast<QAbstractButton*>(widget(button))) b->setDown(down);
 }
 
 void QtHost::quit() {

@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
 #include "runtime/host.h"
-#include "runtime/qt/tick_schedule.h"
+#include "runtime/host_room.h"
+#include "runtime/tick_schedule.h"
 #include "runtime/runtime.h"
 
 class QMessageBox;
@@ -59,6 +61,9 @@ public:
     void closeMessageBox(MessageBox& box) override;
     void beep() override;
     void quit() override;
+    void focusChanged(Form& form, Control* focused) override;
+    void showPressed(Control& button, bool down) override;
+    float textWidth(const FontSpec& font, std::string_view text) override;
 
     // Every call into the forms layer goes through here: the windows of
     // unloaded screens are destroyed only once no handler is running any
@@ -72,7 +77,10 @@ private:
     };
 
     void placeWindow(Form& form, FormWindow* w);
+    // What the window manager adds around a screen's client area.
+    FrameMargins frameMargins(bool framed) const;
     void playNextBeep();
+    void ringBell();
 
     std::unique_ptr<Input> input_;
     std::map<const Form*, View> views_;
@@ -84,11 +92,12 @@ private:
 
     std::map<const Control*, Ticker> timers_;
     std::function<std::chrono::nanoseconds()> clock_;
-    std::vector<QPointer<FormWindow>> graveyard_;
     std::vector<std::pair<MessageBox*, QMessageBox*>> boxes_;
-    int depth_ = 0;
+    // The fonts measured so far, by what the design asked for.
+    std::vector<std::pair<FontSpec, QFont>> measured_;
+    HandlerDepth depth_;
+    BeepQueue beeps_;
     int beepsRequested_ = 0;
-    int beepsQueued_ = 0;
     QTimer* beepTimer_ = nullptr;
     std::function<void()> onQuit_;
     std::function<void()> bell_;

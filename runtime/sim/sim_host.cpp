@@ -1,6 +1,7 @@
 #include "runtime/sim/sim_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "runtime/convert.h"
@@ -13,55 +14,36 @@ SimHost::SimHost() = default;
 SimHost::~SimHost() { shutdown(); }
 
 void SimHost::start(std::function<void()> startup) {
-    if (thread_.joinable()) throw std::logic_error("simulated host already started");
-    thread_ = std::thread([this] {
+    if (strand_) throw std::logic_error("simulated host already started");
+    strand_ = std::make_unique<Strand>([this] {
         try {
             for (;;) runNextStep();
         } catch (const Shutdown&) {
+        } catch (...) {
+            // Nothing may leave the strand's own stack; the next step's
+            // caller gets it.
+            error_ = std::current_exception();
         }
-        std::lock_guard lock(mutex_);
-        idle_ = true;
-        cv_.notify_all();
     });
     post(std::move(startup));
 }
 
 void SimHost::shutdown() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    cv_.notify_all();
-    thread_.join();
+    if (!strand_) return;
+    if (stepping_) throw std::logic_error("the simulated host cannot shut down from a step");
+    stopping_ = true;
+    strand_->resume();
+    strand_.reset();
 }
-
-namespace {
-// The two threads hand each step to each other many thousand times a
-// second, and a step usually takes microseconds: wait a little while awake
-// before sleeping on the condition, so that a handoff costs a cache line
-// rather than two trips through the scheduler.
-template <class Ready>
-void spinBriefly(Ready ready) {
-    // Yielding, not pausing: on a busy machine the other side needs the core.
-    for (int i = 0; i < 4000 && !ready(); ++i) std::this_thread::yield();
-}
-}  // namespace
 
 void SimHost::post(std::function<void()> step) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!thread_.joinable() || stopping_) throw std::logic_error("simulated host is not running");
-        pending_ = std::move(step);
-        stepReady_ = true;
-        idle_ = false;
-    }
-    cv_.notify_all();
-    spinBriefly([this] { return idle_.load(std::memory_order_acquire); });
-    {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return idle_.load(); });
-    }
+    if (!strand_ || stopping_ || strand_->finished()) throw std::logic_error("simulated host is not running");
+    if (stepping_) throw std::logic_error("a step cannot post another step");
+    pending_ = std::move(step);
+    stepReady_ = true;
+    stepping_ = true;
+    strand_->resume();
+    stepping_ = false;
     if (error_) {
         auto e = error_;
         error_ = nullptr;
@@ -70,25 +52,12 @@ void SimHost::post(std::function<void()> step) {
 }
 
 void SimHost::runNextStep() {
-    std::function<void()> step;
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        if (!stepReady_) {
-            // The step before has run its course: the test may go on.
-            idle_ = true;
-            wake = true;
-        }
-    }
-    if (wake) cv_.notify_all();
-    spinBriefly([this] { return stepReady_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_acquire); });
-    {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return stepReady_.load() || stopping_.load(); });
-        if (stopping_) throw Shutdown{};
-        step = std::move(pending_);
-        stepReady_ = false;
-    }
+    // The step before has run its course: the test may go on.
+    while (!stepReady_ && !stopping_) strand_->suspend();
+    if (stopping_) throw Shutdown{};
+    std::function<void()> step = std::move(pending_);
+    pending_ = nullptr;
+    stepReady_ = false;
     try {
         step();
     } catch (const Shutdown&) {
@@ -114,11 +83,7 @@ std::vector<MessageBox> SimHost::boxes() const {
     return out;
 }
 
-Control* SimHost::focus() const {
-    if (!active_) return nullptr;
-    auto it = focus_.find(active_);
-    return it == focus_.end() ? nullptr : it->second;
-}
+Control* SimHost::focus() const { return active_ ? active_->focused() : nullptr; }
 
 // ---- steps ----------------------------------------------------------------
 
@@ -141,15 +106,15 @@ void SimHost::clickAt(Form& form, float x, float y) {
 }
 
 void SimHost::moveOver(Form& form, std::string_view control, int index) {
-    post([this, &form, name = std::string(control), index] {
+    post([&form, name = std::string(control), index] {
         float x, y;
         centreOf(form.ctl(name, index), x, y);
-        routeMove(form, x, y);
+        form.runtime().pointerMoved(form, x, y);
     });
 }
 
 void SimHost::moveAt(Form& form, float x, float y) {
-    post([this, &form, x, y] { routeMove(form, x, y); });
+    post([&form, x, y] { form.runtime().pointerMoved(form, x, y); });
 }
 
 void SimHost::press() {
@@ -164,28 +129,44 @@ void SimHost::press() {
             }
             return;
         }
-        if (Control* c = focusedIfActive()) c->form().runtime().pressFocused(*c);
+        key(Key::Space, false);
     });
 }
 
-Control* SimHost::focusedIfActive() const {
-    Control* c = focus();
-    return c && c->form().loaded() ? c : nullptr;
+// A key pressed and let go on the active screen.
+void SimHost::key(Key k, bool shift) {
+    if (!active_) return;
+    Form& form = *active_;
+    keyTaken_ = form.runtime().keyDown(form, k, shift);
+    // The handler of the key down may have moved on to another screen or
+    // opened a box that is closed by now; the key comes up where it went down.
+    if (form.loaded()) form.runtime().keyUp(form, k, shift);
 }
 
 void SimHost::tab(bool backwards) {
-    post([this, backwards] {
-        if (!active_ || !boxes().empty()) return;
-        if (Control* next = active_->nextFocus(focus(), backwards)) focus_[active_] = next;
-    });
+    post([this, backwards] { key(Key::Tab, backwards); });
 }
 
 void SimHost::arrow(int step) {
-    post([this, step] {
-        Control* c = focusedIfActive();
-        if (!c || !boxes().empty()) return;
-        focus_[&c->form()] = c->form().runtime().arrowKey(*c, step);
+    post([this, step] { key(step > 0 ? Key::Down : Key::Up, false); });
+}
+
+void SimHost::keyDown(Key k, bool shift, bool repeat) {
+    post([this, k, shift, repeat] {
+        keyTaken_ = active_ && active_->runtime().keyDown(*active_, k, shift, repeat);
     });
+}
+
+void SimHost::keyUp(Key k, bool shift) {
+    post([this, k, shift] { keyTaken_ = active_ && active_->runtime().keyUp(*active_, k, shift); });
+}
+
+void SimHost::pointerDown(Form& form, float x, float y) {
+    post([&form, x, y] { form.runtime().pointerPressed(form, x, y); });
+}
+
+void SimHost::pointerUp(Form& form, float x, float y) {
+    post([&form, x, y] { form.runtime().pointerReleased(form, x, y); });
 }
 
 void SimHost::advance(std::int64_t ms) {
@@ -229,36 +210,35 @@ void SimHost::closeWindow(Form& form) {
 
 void SimHost::run(std::function<void()> fn) { post(std::move(fn)); }
 
+std::int64_t SimHost::Timer::due() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(schedule.deadline()).count();
+}
+
 void SimHost::advanceTo(std::int64_t target) {
     for (;;) {
         auto next = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.due > target) continue;
-            if (next == timers_.end() || it->second.due < next->second.due ||
-                (it->second.due == next->second.due && it->second.seq < next->second.seq))
+            const std::int64_t due = it->second.due();
+            if (due > target) continue;
+            if (next == timers_.end() || due < next->second.due() ||
+                (due == next->second.due() && it->second.seq < next->second.seq))
                 next = it;
         }
         if (next == timers_.end()) break;
         Control& timer = const_cast<Control&>(*next->first);
-        now_ = std::max(now_, next->second.due);
+        now_ = std::max(now_, next->second.due());
         // Re-armed before the handler runs, so a handler waiting in a box
         // does not hold its timer back.
-        next->second.due += timer.Interval();
+        next->second.schedule.advance(std::chrono::milliseconds(now_));
         next->second.seq = seq_++;
         timer.form().runtime().tick(timer);
     }
     now_ = std::max(now_, target);
 }
 
-void SimHost::routeMove(Form& form, float x, float y) {
-    form.runtime().mouseMove(form, hitTest(form, x, y));
-}
-
 void SimHost::routeClick(Form& form, float x, float y) {
-    if (!form.loaded() || !boxes().empty()) return;
-    Control* c = hitTest(form, x, y);
-    if (c && c->canFocus()) focus_[&form] = c;
-    form.runtime().click(form, c);
+    form.runtime().pointerPressed(form, x, y);
+    form.runtime().pointerReleased(form, x, y);
 }
 
 // ---- host -----------------------------------------------------------------
@@ -270,12 +250,11 @@ void SimHost::showView(Form& form) {
     shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), &form), shownOrder_.end());
     shownOrder_.push_back(&form);
     active_ = &form;
-    focus_[&form] = form.firstFocus();
 }
 
 void SimHost::destroyView(Form& form) {
     log("unload " + form.name());
-    focus_.erase(&form);
+    for (auto it = pressed_.begin(); it != pressed_.end();) it = &(*it)->form() == &form ? pressed_.erase(it) : std::next(it);
     shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), &form), shownOrder_.end());
     // The most recently shown screen still there becomes active.
     if (active_ == &form) active_ = shownOrder_.empty() ? nullptr : shownOrder_.back();
@@ -297,7 +276,9 @@ void SimHost::controlChanged(Control& control, Prop prop) {
 }
 
 void SimHost::startTimer(Control& timer) {
-    timers_[&timer] = Timer{now_ + timer.Interval(), seq_++};
+    Timer t{TickSchedule{}, seq_++};
+    t.schedule.start(std::chrono::milliseconds(now_), std::chrono::milliseconds(timer.Interval()));
+    timers_[&timer] = t;
 }
 
 void SimHost::stopTimer(Control& timer) { timers_.erase(&timer); }
@@ -326,6 +307,14 @@ void SimHost::closeMessageBox(MessageBox& box) { log("close " + box.title); }
 void SimHost::beep() {
     ++beeps_;
     log("beep");
+}
+
+void SimHost::showPressed(Control& button, bool down) {
+    if (down) {
+        pressed_.insert(&button);
+    } else {
+        pressed_.erase(&button);
+    }
 }
 
 void SimHost::quit() {

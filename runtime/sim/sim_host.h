@@ -1,28 +1,29 @@
 // A host without windows for tests: a virtual clock, scripted input and a
 // transcript of what a user would see and hear.
 //
-// The screens run on a thread of their own, strictly taking turns with the
-// test: every step (click, move, advance the clock, dismiss a box) runs
-// there, and the step call returns once that thread waits for the next
-// step, either idle or inside a message box's nested loop. A test thus reads
-// naturally, and can look at the screens while a box is open.
+// The screens run on a strand of their own (a coroutine, one per start),
+// strictly taking turns with the test: every step (click, move, advance the
+// clock, dismiss a box) runs there, and the step call returns once the
+// screens wait for the next step, either idle or inside a message box's
+// nested loop. A test thus reads naturally, and can look at the screens
+// while a box is open.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "runtime/host.h"
 #include "runtime/runtime.h"
+#include "runtime/sim/strand.h"
+#include "runtime/tick_schedule.h"
 
 namespace rt::sim {
 
@@ -36,9 +37,9 @@ public:
     SimHost();
     ~SimHost() override;
 
-    // Starts the screens' thread and runs `startup` on it.
+    // Starts the screens' strand and runs `startup` on it.
     void start(std::function<void()> startup);
-    // Unwinds every handler still waiting in a box and ends the thread. Must
+    // Unwinds every handler still waiting in a box and ends the strand. Must
     // run before the screens are destroyed.
     void shutdown();
 
@@ -50,11 +51,21 @@ public:
     void press();    // Space on the focused button, or OK on the top box
     void tab(bool backwards = false);  // Tab (Shift+Tab) on the active screen
     void arrow(int step);  // an arrow key on the focused option button (+1 down/right, -1 up/left)
+    // The raw input a platform reports, as it is, to the active screen (keys)
+    // or to the screen given (the pointer, at client twips).
+    void keyDown(Key key, bool shift = false, bool repeat = false);
+    void keyUp(Key key, bool shift = false);
+    void pointerDown(Form& form, float x, float y);
+    void pointerUp(Form& form, float x, float y);
+    // Whether the last key step was taken by the layer.
+    bool keyTaken() const { return keyTaken_; }
+    // Whether the layer shows the button pressed now.
+    bool shownPressed(const Control& button) const { return pressed_.count(&button) != 0; }
     void advance(std::int64_t ms);
     void dismiss();            // the top box
     void dismiss(int nth);     // the nth open box, 0 = first opened
     void closeWindow(Form& form);  // the window manager's close request
-    void run(std::function<void()> fn);  // any code on the screens' thread
+    void run(std::function<void()> fn);  // any code on the screens' strand
 
     // State, read between steps.
     std::int64_t now() const { return now_; }
@@ -66,6 +77,7 @@ public:
     int beeps() const { return beeps_; }
     bool ended() const { return quit_; }
     Form* active() const { return active_; }
+    // The focus of the active screen (the layer's, Form::focused()).
     Control* focus() const;
     // Whether the timer would tick now.
     bool timerRunning(const Control& timer) const { return timers_.count(&timer) != 0; }
@@ -81,32 +93,31 @@ public:
     void closeMessageBox(MessageBox& box) override;
     void beep() override;
     void quit() override;
+    void showPressed(Control& button, bool down) override;
 
 private:
     struct Shutdown {};
     struct Timer {
-        std::int64_t due;
+        TickSchedule schedule;
         std::uint64_t seq;
+        std::int64_t due() const;
     };
 
     void post(std::function<void()> step);
-    // On the screens' thread: waits for the next step and runs it.
+    // On the screens' strand: waits for the next step and runs it.
     void runNextStep();
     void log(std::string what);
     void advanceTo(std::int64_t target);
-    void routeMove(Form& form, float x, float y);
     void routeClick(Form& form, float x, float y);
     static void centreOf(const Control& c, float& x, float& y);
-    Control* focusedIfActive() const;
+    void key(Key key, bool shift);
 
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::condition_variable cv_;
+    // The strand hands each turn over completely, so these need no lock.
+    std::unique_ptr<Strand> strand_;
     std::function<void()> pending_;
-    // Written under mutex_; read without it only while waiting awake.
-    std::atomic<bool> stepReady_{false};
-    std::atomic<bool> idle_{true};
-    std::atomic<bool> stopping_{false};
+    bool stepReady_ = false;
+    bool stopping_ = false;
+    bool stepping_ = false;  // a step is running on the strand
     std::exception_ptr error_;
 
     std::int64_t now_ = 0;
@@ -115,8 +126,9 @@ private:
     std::map<const Control*, Timer> timers_;
     std::vector<MessageBox*> open_;
     std::vector<Entry> transcript_;
-    std::map<const Form*, Control*> focus_;
     Form* active_ = nullptr;
+    bool keyTaken_ = false;
+    std::set<const Control*> pressed_;
     std::vector<Form*> shownOrder_;  // screens shown and still loaded, last shown last
     int beeps_ = 0;
     bool quit_ = false;

@@ -1,6 +1,8 @@
 // The page's side of the browser host: builds the screens as elements,
-// shows every change the program reports, and hands the mouse, the keyboard,
-// the timers and the boxes' OK back to the program (zornex.wasm).
+// shows every change the program reports, measures text for it, and hands
+// the pointer, the keys, the delays it armed and the boxes' OK back to the
+// program (zornex.wasm). Loading and start-up: the Module object below and
+// the section at the end.
 "use strict";
 
 var Module = {
@@ -13,7 +15,7 @@ var ZPage = (function () {
   const desktop = () => document.getElementById("desktop");
   const forms = new Map();     // id -> {el, client, design, controls: Map}
   const controls = new Map();  // id -> {el, design, form}
-  const timers = new Map();    // id -> {interval, next, handle}
+  const timers = new Map();    // timer id -> its armed delay
   const boxes = [];            // open boxes, first opened first: {id, el, owner}
   let active = 0;              // the screen that takes the keyboard
   let z = 10;
@@ -23,14 +25,19 @@ var ZPage = (function () {
   let pressedForm = 0;
 
   // ---- calls into the program, never re-entered from a call out of it ----
+  // Returns what fn returned when it ran at once (undefined when queued
+  // behind a call under way).
   function call(fn) {
-    queue.push(fn);
-    if (inProgram) return;
+    let result;
+    const first = queue.length === 0 && !inProgram;
+    queue.push(first ? () => { result = fn(); } : fn);
+    if (inProgram) return undefined;
     while (queue.length) {
       const f = queue.shift();
       inProgram++;
       try { if (!ended) f(); } finally { inProgram--; }
     }
+    return result;
   }
   function withString(s, fn) {
     const n = Module.lengthBytesUTF8(s) + 1, p = Module._malloc(n);
@@ -38,26 +45,91 @@ var ZPage = (function () {
     try { fn(p); } finally { Module._free(p); }
   }
 
-  // ---- fonts ----
-  const bitmapSizes = [11, 13, 16];
-  function px(points) { return Math.max(1, Math.round((points > 0 ? points : 8.25) * 4 / 3)); }
-  function applyFont(el, font) {
-    const size = px(font.size);
+  // ---- fonts: drawn as the program's font plan says (face, pixel size,
+  // bold of its own or emboldened, spacing) ----
+  // The CSS of a plan: {family, size, weight, spacing}.
+  function fontOf(plan) {
     let family;
-    if (font.name === "MS Sans Serif" && bitmapSizes.includes(size)) {
-      family = `"MS Sans Serif ${size}px", "Tahoma Web", sans-serif`;
-    } else {
-      family = `"Tahoma Web", sans-serif`;
-      // The emboldened face keeps the regular advances; the real bold is
-      // about a twelfth wider.
-      if (font.bold) el.style.letterSpacing = Math.max(1, Math.floor(size / 12)) + "px";
-    }
-    el.style.fontFamily = family;
-    el.style.fontSize = size + "px";
-    el.style.fontWeight = font.bold ? "700" : "400";
+    if (plan.face === "SansSerifStrike") family = `"MS Sans Serif ${plan.size}px", "Tahoma Web", sans-serif`;
+    else if (plan.face === "Tahoma" || plan.face === "TahomaAsStrike") family = `"Tahoma Web", sans-serif`;
+    else family = `"${plan.family}", sans-serif`;
+    // Only the regular Tahoma is loaded: weight 700 on it is the browser's
+    // emboldening of the regular face.
+    const weight = plan.boldFace || plan.embolden ? "700" : "400";
+    return { family, size: plan.size, weight, spacing: plan.spacing || 0 };
   }
-  // A caption breaks at blanks only, not after a hyphen.
-  function unbreakable(text) { return text.replace(/-/g, "-\u2060"); }
+  function applyFont(el, plan) {
+    const f = fontOf(plan);
+    el.style.fontFamily = f.family;
+    el.style.fontSize = f.size + "px";
+    el.style.fontWeight = f.weight;
+    el.style.letterSpacing = f.spacing ? f.spacing + "px" : "";
+    return f;
+  }
+
+  // ---- text: the program breaks captions into lines; the page measures
+  // (for it) and places each line on a whole pixel, as the desktop draws
+  // it (a centred line of odd width would otherwise sit half a pixel off and
+  // every glyph pixel come out grey) ----
+  let meter = null;
+  const widths = new Map();
+  function meterFor(f) {
+    if (!meter) {
+      meter = document.createElement("div");
+      meter.className = "meter";
+      meter.setAttribute("aria-hidden", "true");
+      meter.append(document.createElement("span"));
+      document.body.appendChild(meter);
+    }
+    meter.style.fontFamily = f.family;
+    meter.style.fontSize = f.size + "px";
+    meter.style.fontWeight = f.weight;
+    meter.style.letterSpacing = f.spacing ? f.spacing + "px" : "";
+    return meter;
+  }
+  function keyOf(f) { return `${f.weight} ${f.size} ${f.spacing} ${f.family}`; }
+  function textWidth(f, text) {
+    const key = keyOf(f) + "\u0000" + text;
+    let w = widths.get(key);
+    if (w === undefined) {
+      const m = meterFor(f);
+      m.firstChild.textContent = text;
+      w = m.firstChild.getBoundingClientRect().width;
+      widths.set(key, w);
+    }
+    return w;
+  }
+  function lineHeight(f) {
+    const key = keyOf(f) + "\u0000\u0001";
+    let h = widths.get(key);
+    if (h === undefined) {
+      const m = meterFor(f);
+      m.firstChild.textContent = "\u00c5g";
+      h = Math.round(m.getBoundingClientRect().height);
+      widths.set(key, h);
+    }
+    return h;
+  }
+  // Places the lines in box (an element of its own inside the control):
+  // align 0 left, 1 right, 2 centre; middle centres the block vertically.
+  function placeText(box, lines, f, { left = 0, top = 0, width, height = 0, align = 0, middle = false }) {
+    const lh = lineHeight(f);
+    let y = top + (middle ? Math.trunc((height - lines.length * lh) / 2) : 0);
+    box.replaceChildren();
+    for (const line of lines) {
+      const w = Math.ceil(textWidth(f, line) - 0.01);
+      let x = left;
+      if (align === 1) x = left + width - w;
+      else if (align === 2) x = left + Math.trunc((width - w) / 2);
+      const span = document.createElement("span");
+      span.className = "line";
+      span.style.left = x + "px";
+      span.style.top = y + "px";
+      span.textContent = line;
+      box.appendChild(span);
+      y += lh;
+    }
+  }
 
   // ---- pictures ----
   function picture(name) {
@@ -139,21 +211,35 @@ var ZPage = (function () {
     client.className = "client";
     client.style.width = d.width + "px";
     client.style.height = d.height + "px";
-    if (d.picture) client.style.backgroundImage = `url("assets/${d.picture}")`;
+    if (d.picture) {
+      client.style.backgroundImage = `url("assets/${d.picture}")`;
+      // The picture is the screen's back; it is named where the reading starts.
+      if (d.pictureName) {
+        const named = document.createElement("div");
+        named.className = "backdrop";
+        named.setAttribute("role", "img");
+        named.setAttribute("aria-label", d.pictureName);
+        client.appendChild(named);
+      }
+    }
     applyFont(client, d.font);
     win.appendChild(client);
     const f = { id: d.id, el: win, client: client, design: d, controls: new Map() };
     forms.set(d.id, f);
 
-    // Table order is front to back: an earlier control lies on top.
+    // Table order is front to back: an earlier control lies on top. The
+    // elements follow the reading order instead (the tab order, then line by
+    // line), for those who hear the page.
     const n = d.controls.length;
+    const made = [];
     d.controls.forEach((c, i) => {
       const el = createControl(c, f);
       if (!el) return;
       el.style.zIndex = String(n - i);
-      const parent = c.container ? controls.get(c.container).el : client;
-      parent.appendChild(el);
+      made.push(c);
     });
+    made.sort((a, b) => a.reading - b.reading);
+    for (const c of made) (c.container ? controls.get(c.container).el : client).appendChild(controls.get(c.id).el);
 
     client.addEventListener("mousemove", (e) => {
       const p = clientPoint(f, e);
@@ -167,8 +253,6 @@ var ZPage = (function () {
       if (!editable) e.preventDefault();
       const p = clientPoint(f, e);
       pressedForm = d.id;
-      const btn = e.target.closest(".btn");
-      if (btn && !btn.classList.contains("disabled") && boxes.length === 0) btn.classList.add("down");
       call(() => Module._zx_down(d.id, p.x, p.y));
     });
     win.addEventListener("mousedown", () => activate(d.id));
@@ -180,198 +264,257 @@ var ZPage = (function () {
     return { x: e.clientX - r.left, y: e.clientY - r.top };
   }
 
-  // The forms layer's names of the kinds.
-  const kinds = {
-    "push button": "PushButton", "label": "Label", "text box": "TextBox", "frame": "Frame",
-    "option button": "OptionButton", "shape": "Shape", "line": "Line", "image": "Image",
-    "picture box": "PictureBox", "timer": "Timer", "progress bar": "ProgressBar",
+  // ---- controls: how each kind is made and shown, keyed by the forms
+  // layer's own names of the kinds (as the program sends them). make builds
+  // the element; show holds what a kind shows its own way, the rest is
+  // common to all. A kind without an entry (the timer) has no element. ----
+  const common = {
+    // The layer says when a button looks pressed (the pointer's and Space's rules).
+    pressed(e, v) { e.el.classList.toggle("down", !!v); },
+    left(e, v) { e.el.style.left = v + "px"; },
+    top(e, v) { e.el.style.top = v + "px"; },
+    visible(e, v) { e.el.classList.toggle("hidden", !v); },
+    enabled(e, v) { e.el.classList.toggle("disabled", !v); },
+    fore(e, v) { e.el.style.color = v; },
   };
-  function createControl(c, f) {
-    c.kind = kinds[c.kind] || c.kind;
-    if (c.kind === "Timer") return null;
-    let el;
-    const rect = (e) => {
-      e.style.left = c.left + "px";
-      e.style.top = c.top + "px";
-      e.style.width = c.width + "px";
-      e.style.height = c.height + "px";
-    };
-    switch (c.kind) {
-      case "PushButton":
-        el = document.createElement("button");
+  const aligns = ["left", "right", "center"];
+  const lines = (el) => {
+    const box = document.createElement("span");
+    box.className = "lines";
+    el.appendChild(box);
+    return box;
+  };
+  const kinds = {
+    "push button": {
+      make(c, e) {
+        const el = document.createElement("button");
         el.className = "ctl btn";
         el.tabIndex = -1;
-        break;
-      case "Label":
-        el = document.createElement("div");
+        e.lines = lines(el);
+        return el;
+      },
+      show: {
+        caption(e, v) { e.el.setAttribute("aria-label", v); },
+        // Centred both ways, as the desktop's button draws its caption.
+        lines(e, v) {
+          const d = e.design;
+          placeText(e.lines, linesIn(v), e.font, { width: d.width, height: d.height, align: 2, middle: true });
+        },
+        enabled(e, v) {
+          common.enabled(e, v);
+          e.el.setAttribute("aria-disabled", v ? "false" : "true");
+        },
+      },
+    },
+    "label": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl label" + (c.border ? " bordered" : "");
         el.setAttribute("role", "note");
-        el.style.textAlign = ["left", "right", "center"][c.align];
-        break;
-      case "TextBox":
-        el = document.createElement("textarea");
+        if (!c.transparent) el.style.backgroundColor = c.back;
+        el.style.color = c.fore;
+        e.lines = lines(el);
+        return el;
+      },
+      show: {
+        caption(e, v) { e.el.setAttribute("aria-label", v); },
+        lines(e, v) {
+          const d = e.design, inset = d.border ? 2 : 0;
+          placeText(e.lines, linesIn(v), e.font, { left: inset, top: inset, width: d.width - 2 * inset, align: d.align });
+        },
+      },
+    },
+    "text box": {
+      make(c, e) {
+        const el = document.createElement("textarea");
         el.className = "ctl textbox" + (c.multiLine ? "" : " single");
         el.readOnly = c.locked;
         el.spellcheck = false;
         el.tabIndex = -1;
         if (c.maxLength > 0) el.maxLength = c.maxLength;
-        el.style.textAlign = ["left", "right", "center"][c.align];
+        el.style.textAlign = aligns[c.align];
         el.style.overflowX = c.scrollBars === 1 || c.scrollBars === 3 ? "scroll" : "hidden";
         el.style.overflowY = c.scrollBars === 2 || c.scrollBars === 3 ? "scroll" : "hidden";
-        el.setAttribute("aria-label", c.key);
+        el.style.background = c.back;
+        el.style.color = c.fore;
+        el.setAttribute("aria-label", c.access);
         el.addEventListener("input", () => {
           const v = el.value;
           call(() => withString(v, (p) => Module._zx_text(c.id, p)));
         });
-        break;
-      case "Frame": {
-        el = document.createElement("div");
+        return el;
+      },
+      show: {
+        caption(e, v) { if (e.el.value !== v) e.el.value = v; },
+      },
+    },
+    "frame": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl frame";
         el.setAttribute("role", "group");
+        el.style.backgroundColor = c.back;
+        el.style.color = c.fore;
         const edge = document.createElement("div");
         edge.className = "edge";
+        // The etched edge runs through the middle of the caption's line.
+        edge.style.top = Math.trunc(lineHeight(e.font) / 2) - 1 + "px";
         const cap = document.createElement("span");
         cap.className = "fcaption";
         el.append(edge, cap);
-        break;
-      }
-      case "OptionButton": {
-        el = document.createElement("div");
+        return el;
+      },
+      show: {
+        caption(e, v) {
+          const cap = e.el.querySelector(".fcaption");
+          cap.textContent = v;
+          cap.style.display = v ? "" : "none";
+          e.el.setAttribute("aria-label", v);
+        },
+      },
+    },
+    "option button": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl option";
         el.setAttribute("role", "radio");
         el.tabIndex = -1;
+        el.style.backgroundColor = c.back;
+        el.style.color = c.fore;
         const mark = svg(12, 12, "");
         mark.classList.add("mark");
-        const text = document.createElement("span");
-        text.className = "text";
-        el.append(mark, text);
-        break;
-      }
-      case "ProgressBar": {
-        el = document.createElement("div");
+        mark.style.top = Math.trunc((c.height - 12) / 2) + "px";
+        e.lines = lines(el);
+        e.lines.classList.add("text");
+        el.append(mark);
+        return el;
+      },
+      show: {
+        caption(e, v) { e.el.setAttribute("aria-label", v); },
+        lines(e, v) {
+          const d = e.design;
+          placeText(e.lines, linesIn(v), e.font, { left: 17, width: d.width - 17, height: d.height, middle: true });
+        },
+        enabled(e, v) {
+          common.enabled(e, v);
+          kinds["option button"].show.selected(e, e.state.selected);
+        },
+        selected(e, v) {
+          e.el.setAttribute("aria-checked", v ? "true" : "false");
+          e.el.querySelector(".mark").innerHTML = optionMark(!!v, !!e.state.enabled && !e.state.pressed);
+        },
+        // Pressed, the mark's well goes grey, as on the desktop.
+        pressed(e, v) { kinds["option button"].show.selected(e, e.state.selected); },
+      },
+    },
+    "progress bar": {
+      make(c, e) {
+        const el = document.createElement("div");
         el.className = "ctl progress";
         el.setAttribute("role", "progressbar");
-        el.setAttribute("aria-label", c.key);
+        el.setAttribute("aria-label", c.access);
         el.setAttribute("aria-valuemin", String(c.min));
         el.setAttribute("aria-valuemax", String(c.max));
         const fill = document.createElement("div");
         fill.className = "fill";
         fill.style.setProperty("--block", Math.max(2, Math.round((c.height - 4) * 2 / 3)) + "px");
         el.appendChild(fill);
-        break;
-      }
-      case "Image":
-      case "PictureBox":
-        el = document.createElement("div");
-        el.className = "ctl " + (c.kind === "Image" ? "image" : "picture") + (c.stretch ? " stretch" : "");
-        el.setAttribute("role", "img");
-        el.setAttribute("aria-label", c.picture || c.key);
-        if (c.picture) el.appendChild(picture(c.picture));
-        break;
-      case "Shape":
-      case "Line":
-        el = document.createElement("div");
+        return el;
+      },
+      show: {
+        value(e, v) {
+          const d = e.design, span = d.max - d.min, part = span > 0 ? Math.min(1, Math.max(0, (v - d.min) / span)) : 0;
+          // A whole number of pixels, so that the fill's edge is sharp.
+          e.el.firstChild.style.width = Math.round(part * (d.width - 4)) + "px";
+          e.el.setAttribute("aria-valuenow", String(v));
+        },
+      },
+    },
+    "image": { make: (c, e) => pictureControl(c, e, "image") },
+    "picture box": { make: (c, e) => pictureControl(c, e, "picture") },
+    "shape": {
+      make(c) {
+        const el = document.createElement("div");
         el.className = "ctl graphic";
-        el.setAttribute("role", "img");
-        el.setAttribute("aria-label", c.key);
-        break;
-      default:
-        return null;
+        el.setAttribute("aria-hidden", "true");
+        // Hard-edged, as the desktop draws them: the edge on whole pixels
+        // and no smoothing.
+        const w = Math.max(1, c.borderWidth), fill = c.solid ? c.fill : "none";
+        let inner;
+        if (c.circle) {
+          const size = Math.min(c.width, c.height), x = Math.trunc((c.width - size) / 2), y = Math.trunc((c.height - size) / 2);
+          inner = `<ellipse cx="${x + size / 2}" cy="${y + size / 2}" rx="${(size - w) / 2}" ry="${(size - w) / 2}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
+        } else {
+          inner = `<rect x="${w / 2}" y="${w / 2}" width="${c.width - w}" height="${c.height - w}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
+        }
+        el.appendChild(svg(c.width, c.height, inner));
+        return el;
+      },
+    },
+    "line": {
+      make(c) {
+        const el = document.createElement("div");
+        el.className = "ctl graphic line";
+        el.setAttribute("aria-hidden", "true");
+        const w = Math.max(1, c.borderWidth);
+        const s = svg(1, 1, "");
+        s.removeAttribute("viewBox");
+        s.setAttribute("width", Math.max(c.x1, c.x2) + w + 1);
+        s.setAttribute("height", Math.max(c.y1, c.y2) + w + 1);
+        // Pixel centres, so that a one-pixel line covers whole pixels.
+        const at = (v) => Math.round(v) + 0.5;
+        s.innerHTML = `<line x1="${at(c.x1)}" y1="${at(c.y1)}" x2="${at(c.x2)}" y2="${at(c.y2)}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
+        el.appendChild(s);
+        return el;
+      },
+      // Its ends are in the container's coordinates: it spans the container.
+      place: false,
+    },
+  };
+  // Lines as the program sends them: an array, or its JSON.
+  function linesIn(v) { return typeof v === "string" ? JSON.parse(v) : v || []; }
+  function pictureControl(c, e, cls) {
+    const el = document.createElement("div");
+    el.className = "ctl " + cls + (c.stretch ? " stretch" : "");
+    // Named by what it shows; a picture with no words for it is left out.
+    if (c.access) {
+      el.setAttribute("role", "img");
+      el.setAttribute("aria-label", c.access);
+    } else {
+      el.setAttribute("aria-hidden", "true");
     }
+    if (c.picture) el.appendChild(picture(c.picture));
+    return el;
+  }
+
+  function createControl(c, f) {
+    const kind = kinds[c.kind];
+    if (!kind) return null;
+    const entry = { id: c.id, design: c, form: f, kind, font: fontOf(c.font), state: Object.assign({}, c) };
+    const el = kind.make(c, entry);
+    entry.el = el;
     el.dataset.control = c.key;
-    const entry = { id: c.id, el: el, design: c, form: f, state: Object.assign({}, c) };
+    applyFont(el, c.font);
+    if (kind.place === false) {
+      el.style.left = el.style.top = "0px";
+      el.style.width = el.style.height = "0px";
+    } else {
+      el.style.left = c.left + "px";
+      el.style.top = c.top + "px";
+      el.style.width = c.width + "px";
+      el.style.height = c.height + "px";
+    }
     controls.set(c.id, entry);
     f.controls.set(c.id, entry);
-    if (c.kind === "Line") {
-      // Ends in the container's coordinates; the element spans the container.
-      el.style.left = "0px";
-      el.style.top = "0px";
-      el.style.width = "0px";
-      el.style.height = "0px";
-      const w = Math.max(1, c.borderWidth);
-      el.appendChild(svg(1, 1, ""));
-      const s = el.firstChild;
-      s.removeAttribute("viewBox");
-      s.setAttribute("width", Math.max(c.x1, c.x2) + w + 1);
-      s.setAttribute("height", Math.max(c.y1, c.y2) + w + 1);
-      s.innerHTML = `<line x1="${c.x1 + 0.5}" y1="${c.y1 + 0.5}" x2="${c.x2 + 0.5}" y2="${c.y2 + 0.5}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
-    } else {
-      rect(el);
-    }
-    if (c.kind === "Shape") {
-      const w = Math.max(1, c.borderWidth), fill = c.solid ? c.fill : "none";
-      let inner;
-      if (c.circle) {
-        const r = Math.min(c.width, c.height) / 2 - w / 2;
-        inner = `<circle cx="${c.width / 2}" cy="${c.height / 2}" r="${r}" fill="${fill}" stroke="${c.line}" stroke-width="${w}"/>`;
-      } else {
-        inner = `<rect x="${w / 2}" y="${w / 2}" width="${c.width - w}" height="${c.height - w}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
-      }
-      el.appendChild(svg(c.width, c.height, inner));
-    }
-    applyFont(el, c.font);
-    if (c.kind !== "Line" && c.kind !== "Shape" && c.kind !== "Image" && c.kind !== "PictureBox") {
-      if (c.kind === "TextBox") el.style.background = c.back;
-      else if (!(c.kind === "Label" && c.transparent)) el.style.backgroundColor = c.back;
-      el.style.color = c.fore;
-    }
-    for (const p of ["caption", "visible", "enabled", "selected", "value"]) show(entry, p, c[p]);
+    for (const p of ["caption", "lines", "visible", "enabled", "selected", "value"]) if (p in c) show(entry, p, c[p]);
     return el;
   }
 
   function show(entry, prop, value) {
-    const el = entry.el, d = entry.design;
     entry.state[prop] = value;
-    switch (prop) {
-      case "caption":
-        if (d.kind === "PushButton" || d.kind === "Label") {
-          el.textContent = unbreakable(value);
-          el.setAttribute("aria-label", value);
-        } else if (d.kind === "Frame") {
-          el.querySelector(".fcaption").textContent = value;
-          el.setAttribute("aria-label", value);
-          // The etched edge runs through the middle of the caption's line.
-          const line = parseFloat(getComputedStyle(el).fontSize) * 1.2 || 13;
-          el.querySelector(".edge").style.top = Math.floor(line / 2) - 1 + "px";
-          el.querySelector(".fcaption").style.display = value ? "" : "none";
-        } else if (d.kind === "OptionButton") {
-          el.querySelector(".text").textContent = unbreakable(value);
-          el.setAttribute("aria-label", value);
-        } else if (d.kind === "TextBox") {
-          if (el.value !== value) el.value = value;
-        }
-        break;
-      case "left":
-        if (d.kind !== "Line") el.style.left = value + "px";
-        break;
-      case "top":
-        if (d.kind !== "Line") el.style.top = value + "px";
-        break;
-      case "visible":
-        el.classList.toggle("hidden", !value);
-        break;
-      case "enabled":
-        el.classList.toggle("disabled", !value);
-        if (d.kind === "PushButton") el.setAttribute("aria-disabled", value ? "false" : "true");
-        if (d.kind === "OptionButton") show(entry, "selected", entry.state.selected);
-        break;
-      case "fore":
-        el.style.color = value;
-        break;
-      case "selected":
-        if (d.kind === "OptionButton") {
-          el.setAttribute("aria-checked", value ? "true" : "false");
-          el.querySelector(".mark").innerHTML = optionMark(!!value, !!entry.state.enabled);
-        }
-        break;
-      case "value":
-        if (d.kind === "ProgressBar") {
-          const span = d.max - d.min, part = span > 0 ? Math.min(1, Math.max(0, (value - d.min) / span)) : 0;
-          el.firstChild.style.width = part * 100 + "%";
-          el.setAttribute("aria-valuenow", String(value));
-        }
-        break;
-    }
+    const own = entry.kind.show && entry.kind.show[prop];
+    if (own) own(entry, value);
+    else if (common[prop] && !(entry.kind.place === false && (prop === "left" || prop === "top"))) common[prop](entry, value);
   }
 
   function setProp(id, prop, value) {
@@ -379,24 +522,24 @@ var ZPage = (function () {
     if (entry) show(entry, prop, value);
   }
 
-  function showForm(id) {
+  // The page's room for screens, in pixels.
+  function pageSize() {
+    const r = desktop().getBoundingClientRect();
+    return { width: Math.floor(r.width), height: Math.floor(r.height) };
+  }
+
+  // Shows a screen with its client area's corner at (x, y), where the
+  // program placed it.
+  function showForm(id, x, y) {
     const f = forms.get(id);
     if (!f) return;
     const d = f.design, win = f.el;
     win.hidden = false;
-    // The client area's corner at the design's place, or the client area
-    // centred on the page.
+    // The page scrolled to a wider screen before goes back to its corner.
+    desktop().scrollTo(0, 0);
     const frame = d.border === 0 ? 0 : 3, title = d.border === 0 ? 0 : 19;
-    let x, y;
-    if (d.manual) {
-      x = d.left - frame;
-      y = d.top - frame - title;
-    } else {
-      x = Math.round((window.innerWidth - d.width) / 2) - frame;
-      y = Math.round((window.innerHeight - d.height) / 2) - frame - title;
-    }
-    win.style.left = x + "px";
-    win.style.top = y + "px";
+    win.style.left = x - frame + "px";
+    win.style.top = y - frame - title + "px";
     activate(id);
   }
 
@@ -435,42 +578,37 @@ var ZPage = (function () {
     f.focus = id;
   }
 
-  // ---- timers: deadline after deadline, each tick a call of its own ----
-  function startTimer(id, interval) {
-    stopTimer(id);
-    const t = { interval: interval, next: performance.now() + interval, handle: 0 };
-    const step = () => {
-      if (timers.get(id) !== t) return;
-      const now = performance.now();
-      // Deadlines, not delays; a page that slept past some of them skips
-      // those instead of ticking them all at once.
-      t.next += interval;
-      if (t.next <= now) t.next += Math.ceil((now - t.next) / interval + 1e-9) * interval;
-      t.handle = setTimeout(step, Math.max(0, t.next - now));
-      call(() => Module._zx_tick(id));
-    };
-    t.handle = setTimeout(step, interval);
-    timers.set(id, t);
+  // ---- timers: the program keeps each timer's deadlines; the page only
+  // arms the one-shot delay it asks for and says when it has run out ----
+  function arm(id, delay) {
+    disarm(id);
+    timers.set(id, setTimeout(() => {
+      timers.delete(id);
+      call(() => Module._zx_delay(id));
+    }, delay));
   }
-  function stopTimer(id) {
-    const t = timers.get(id);
-    if (t) clearTimeout(t.handle);
+  function disarm(id) {
+    if (timers.has(id)) clearTimeout(timers.get(id));
     timers.delete(id);
   }
 
   // ---- message boxes ----
-  function showBox(id, owner, text, style, title) {
+  let okLines = null;  // the OK button's caption, placed once
+  // A box laid out by the program's rule: its client area's size, the
+  // icon's, the text's and the button's places, and the text's lines.
+  function showBox(id, owner, b) {
     const win = document.createElement("div");
     win.className = "window box";
     win.setAttribute("role", "alertdialog");
     win.setAttribute("aria-modal", "true");
-    win.setAttribute("aria-label", title);
+    win.setAttribute("aria-label", b.title);
     win.dataset.box = String(id);
+    win.dataset.style = String(b.style);
     const bar = document.createElement("div");
     bar.className = "titlebar";
     const cap = document.createElement("span");
     cap.className = "caption";
-    cap.textContent = title;
+    cap.textContent = b.title;
     const close = document.createElement("button");
     close.className = "close";
     close.tabIndex = -1;
@@ -480,32 +618,51 @@ var ZPage = (function () {
     bar.append(cap, close);
     const body = document.createElement("div");
     body.className = "body";
-    if (icons[style]) body.appendChild(svg(32, 32, icons[style]));
+    body.style.width = b.width + "px";
+    body.style.height = b.height + "px";
+    const at = (el, r) => {
+      el.style.left = r.x + "px";
+      el.style.top = r.y + "px";
+      el.style.width = r.width + "px";
+      el.style.height = r.height + "px";
+    };
+    if (icons[b.style] && b.icon.width) {
+      const icon = svg(32, 32, icons[b.style]);
+      icon.classList.add("icon");
+      at(icon, b.icon);
+      body.appendChild(icon);
+    }
+    const f = fontOf(b.font);
     const t = document.createElement("div");
     t.className = "text";
-    t.textContent = text;
+    at(t, b.text);
+    placeText(lines(t), b.lines, f, { width: b.text.width });
     body.appendChild(t);
-    const buttons = document.createElement("div");
-    buttons.className = "buttons";
     const ok = document.createElement("button");
     ok.className = "btn focus";
-    ok.textContent = "OK";
+    at(ok, b.button);
+    if (!okLines) {
+      okLines = lines(document.createElement("div"));
+      placeText(okLines, ["OK"], f, { width: b.button.width, height: b.button.height, align: 2, middle: true });
+    }
+    ok.appendChild(okLines.cloneNode(true));
+    ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
     ok.addEventListener("mousedown", (e) => { e.preventDefault(); ok.classList.add("down"); });
     ok.addEventListener("click", () => dismiss(id));
-    buttons.appendChild(ok);
-    win.append(bar, body, buttons);
-    applyFont(win, { name: "MS Sans Serif", size: 8.25, bold: false });
-    win.style.visibility = "hidden";
+    body.appendChild(ok);
+    win.append(bar, body);
+    applyFont(win, b.font);
     desktop().appendChild(win);
     // Centred on its screen; a box opened above others steps down and right
-    // so that each one can be reached.
-    const f = forms.get(owner);
-    const r = f && !f.el.hidden ? f.el.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
+    // so that each one can be reached. (Its border is 3 pixels, its title
+    // bar 19.)
+    const w = b.width + 6, h = b.height + 3 + 19 + 3;
+    const owned = forms.get(owner);
+    const r = owned && !owned.el.hidden ? owned.el.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
     const step = (boxes.length % 12) * 20;
-    win.style.left = Math.round(r.left + (r.width - win.offsetWidth) / 2) + step + "px";
-    win.style.top = Math.max(0, Math.round(r.top + (r.height - win.offsetHeight) / 2)) + step + "px";
-    win.style.visibility = "";
+    win.style.left = Math.round(r.left + (r.width - w) / 2) + step + "px";
+    win.style.top = Math.max(0, Math.round(r.top + (r.height - h) / 2)) + step + "px";
     boxes.push({ id: id, el: win, owner: owner });
     // In front of everything; the screens' title bars go inactive.
     win.style.zIndex = String(++z);
@@ -527,15 +684,28 @@ var ZPage = (function () {
   function dismiss(id) { call(() => Module._zx_dismiss(id)); }
 
   // ---- sound: allowed only after the first gesture ----
-  let audio = null, soundFree = 0;
+  // Made once, on the first gesture; a browser that refuses Web Audio
+  // (no constructor, or one that throws) leaves the page silent for good.
+  let audio = null, soundFree = 0, audioTried = false;
   function unlockAudio() {
-    if (audio) return;
+    if (audioTried) return;
+    audioTried = true;
+    for (const ev of ["pointerdown", "keydown"]) document.removeEventListener(ev, unlockAudio, { capture: true });
     const A = window.AudioContext || window.webkitAudioContext;
-    if (A) audio = new A();
+    try {
+      if (A) audio = new A();
+    } catch (e) {
+      audio = null;
+    }
   }
-  function beep() {
+  let spacing = 0.18;
+  function beep(spacingMs) {
     ZPage.beeps++;
+    spacing = spacingMs / 1000;
     if (!audio || audio.state !== "running") return;
+    try { tone(); } catch (e) { /* a sound that cannot play is no fault of the program */ }
+  }
+  function tone() {
     const start = Math.max(audio.currentTime, soundFree), length = 0.12;
     const osc = audio.createOscillator(), gain = audio.createGain();
     osc.type = "square";
@@ -545,55 +715,69 @@ var ZPage = (function () {
     osc.start(start);
     ZPage.tones++;
     osc.stop(start + length);
-    // Several in a row are spaced so that each is heard.
-    soundFree = start + length + 0.05;
+    // Several in a row are spaced as the program says, so that each is heard.
+    soundFree = start + Math.max(length, spacing);
   }
 
   function quit() {
     ended = true;
-    for (const id of [...timers.keys()]) stopTimer(id);
+    for (const id of [...timers.keys()]) disarm(id);
     for (const b of boxes.splice(0)) b.el.remove();
     for (const id of [...forms.keys()]) destroyForm(id);
-    document.getElementById("ended").hidden = false;
+    const note = document.getElementById("ended");
+    note.hidden = false;
+    // The way back: the page afresh, which starts the program again.
+    if (!note.querySelector("a")) {
+      const again = document.createElement("a");
+      again.className = "again";
+      again.href = location.pathname + location.search;
+      again.textContent = "Запустить снова";
+      note.append(" ", again);
+    }
     document.title = "Zornex: программа завершена";
   }
 
   // ---- input that is not a screen's own ----
+  // The release goes to the screen the press was on, wherever it is.
   document.addEventListener("mouseup", (e) => {
     if (e.button !== 0) return;
-    for (const b of document.querySelectorAll(".btn.down")) b.classList.remove("down");
+    for (const b of document.querySelectorAll(".box .btn.down")) b.classList.remove("down");
     const id = pressedForm;
     pressedForm = 0;
     const f = forms.get(id);
     if (!f) return;
-    let p = clientPoint(f, e);
-    const r = f.client.getBoundingClientRect();
-    if (p.x < 0 || p.y < 0 || p.x >= r.width || p.y >= r.height) p = { x: -1e6, y: -1e6 };
+    const p = clientPoint(f, e);
     call(() => Module._zx_up(id, p.x, p.y));
   });
-  document.addEventListener("keydown", (e) => {
+  // Keys go to the program as they are; it says which it took. A box is
+  // the page's own: Enter and Escape close it at once, Space on release,
+  // as its OK button takes them.
+  function boxKey(e, down) {
+    const k = e.key, ok = boxes[boxes.length - 1].el.querySelector(".btn");
+    if (k === "Tab" || k === " " || k === "Enter" || k === "Escape") e.preventDefault();
+    if (e.repeat) return;
+    if (down && (k === "Enter" || k === "Escape")) dismiss(boxes[boxes.length - 1].id);
+    else if (down && k === " ") ok.classList.add("down");
+    else if (!down && k === " " && ok.classList.contains("down")) dismiss(boxes[boxes.length - 1].id);
+  }
+  function key(e, down) {
     if (ended) return;
-    const k = e.key;
-    if (boxes.length) {
-      if (k === "Enter" || k === " " || k === "Escape") {
-        e.preventDefault();
-        if (!e.repeat) dismiss(boxes[boxes.length - 1].id);
-      } else if (k === "Tab") {
-        e.preventDefault();
-      }
-      return;
-    }
-    if (!["Tab", " ", "Enter", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"].includes(k)) return;
-    const t = document.activeElement;
-    if (t && t.classList && t.classList.contains("textbox") && !t.readOnly && k !== "Tab") return;
-    e.preventDefault();
-    if (e.repeat && (k === " " || k === "Enter")) return;
+    if (boxes.length) return boxKey(e, down);
     const id = active;
-    withKey(k, (p) => Module._zx_key(id, p, e.shiftKey ? 1 : 0));
-  });
-  function withKey(k, fn) { call(() => withString(k, fn)); }
+    if (!forms.has(id)) return;
+    const taken = call(() => {
+      withString(e.key, (p) => Module._zx_key(id, p, down ? 1 : 0, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0));
+      return Module._zx_key_taken();
+    });
+    if (taken !== 0) e.preventDefault();
+  }
+  document.addEventListener("keydown", (e) => key(e, true));
+  document.addEventListener("keyup", (e) => key(e, false));
   for (const ev of ["pointerdown", "keydown"]) document.addEventListener(ev, unlockAudio, { capture: true });
 
+  // ---- loading and start-up: how the page gets the program and its faces
+  // in (kept here, apart from the drawing and input above) ----
+  const bitmapSizes = [11, 13, 16];
   function ready() {
     // Start once the classic faces are in, so the first paint uses them.
     const loads = [];
@@ -606,10 +790,13 @@ var ZPage = (function () {
   }
 
   return {
-    createForm, showForm, destroyForm, setProp, setFocus, startTimer, stopTimer, showBox, hideBox, beep, quit,
+    createForm, showForm, pageSize, destroyForm, setProp, setFocus, arm, disarm, showBox, hideBox, beep, quit,
     ready, beeps: 0, started: 0,
+    // For the program: measures in a font plan's face.
+    textWidth: (plan, text) => textWidth(fontOf(plan), text),
+    lineHeight: (plan) => lineHeight(fontOf(plan)),
     // "none" until the first gesture lets the page make a sound.
-    audio: () => (audio ? audio.state : "none"),
+    audio: () => (audio ? audio.state : audioTried ? "refused" : "none"),
     tones: 0,
     fibers: () => Module._zx_fibers(),
     designs: () => {

@@ -3,14 +3,20 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "runtime/hit_test.h"
+#include "runtime/box_layout.h"
+#include "runtime/font_plan.h"
+#include "runtime/host_room.h"
+#include "runtime/text_layout.h"
 
 namespace rt::web {
 
@@ -81,6 +87,19 @@ public:
         fresh_ = false;
         return *this;
     }
+    // A string as an element of an array.
+    Json& item(std::string_view v) {
+        comma();
+        quote(s_, v);
+        return *this;
+    }
+    // A value written elsewhere (JSON itself).
+    Json& raw(std::string_view k, std::string_view json) {
+        key(k);
+        s_ += json;
+        fresh_ = false;
+        return *this;
+    }
     Json& boolean(std::string_view k, bool v) {
         key(k);
         s_ += v ? "true" : "false";
@@ -111,45 +130,206 @@ private:
 
 // Colours as CSS, system colours from the classic palette.
 std::string css(const Color& c) {
-    Color rgb = c;
-    switch (c.sys) {
-    case Color::Sys::ButtonFace: rgb = Color::Rgb(192, 192, 192); break;
-    case Color::Sys::ButtonText: rgb = Color::Rgb(0, 0, 0); break;
-    case Color::Sys::Window: rgb = Color::Rgb(255, 255, 255); break;
-    case Color::Sys::WindowText: rgb = Color::Rgb(0, 0, 0); break;
-    case Color::Sys::None: break;
-    }
     char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb.red(), rgb.green(), rgb.blue());
+    std::snprintf(buf, sizeof buf, "#%06x", unsigned(rgbOf(c) & 0xFFFFFFu));
     return buf;
 }
 
-// Places and sizes in whole pixels, as the desktop host rounds them, so that
+// Places and sizes in whole pixels, as every host rounds them, so that
 // every edge is sharp; line ends keep their fraction.
-double px(float twips) { return double(std::lround(twips / kTwipsPerPixel)); }
+double px(float twips) { return double(twipsToPixels(twips)); }
 double exact(float twips) { return double(twips) / kTwipsPerPixel; }
 
-void font(Json& j, const FontSpec& f) {
-    j.key("font").open('{').str("name", f.name).num("size", f.size).boolean("bold", f.bold).close('}');
+// The page's window around a client area: a 3-pixel border, and a title bar
+// of 18 pixels and a pixel's gap above it.
+FrameMargins frameOf(const FormDesign& d) {
+    if (d.border == FormBorder::None) return {};
+    return {3, 3 + 19, 3, 3};
+}
+
+// The layer's keys by the page's names for them (KeyboardEvent.key).
+Key keyOf(std::string_view name) {
+    static const std::pair<std::string_view, Key> names[] = {
+        {"Tab", Key::Tab},        {"Enter", Key::Enter},       {" ", Key::Space},      {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},      {"ArrowDown", Key::Down},
+    };
+    for (const auto& [n, k] : names)
+        if (n == name) return k;
+    return Key::Other;
+}
+
+double now() { return emscripten_get_now(); }  // ms, the page's monotonic clock
+TickSchedule::Time nowTime() { return std::chrono::nanoseconds(std::llround(now() * 1e6)); }
+
+// The page's faces: the bitmap strikes as outline fonts of square pixels
+// (crisp at any device scale, so a strike is always drawn as itself) and
+// Tahoma.
+const FaceSet& pageFaces() {
+    static const FaceSet faces{[](int pixels, bool) { return pixels == 11 || pixels == 13 || pixels == 16; },
+                               [] { return true; }, true};
+    return faces;
+}
+
+FontPlan planOf(const FontSpec& f) { return planFont(f, pageFaces()); }
+
+void plan(Json& j, const FontPlan& p) {
+    j.open('{')
+        .str("face", toString(p.face))
+        .str("family", p.family)
+        .num("size", p.pixelSize)
+        .boolean("boldFace", p.boldFace)
+        .boolean("embolden", p.embolden)
+        .num("spacing", p.letterSpacing)
+        .close('}');
+}
+
+void font(Json& j, const FontSpec& f) { plan(j.key("font"), planOf(f)); }
+
+std::string planJson(const FontSpec& f) {
+    Json j;
+    plan(j, planOf(f));
+    return j.text();
+}
+
+// Lines of a text as a JSON array of strings.
+std::string linesText(std::string_view text, const std::vector<LineSpan>& spans) {
+    Json j;
+    j.open('[');
+    for (const LineSpan& l : spans) j.item(text.substr(l.start, l.length));
+    j.close(']');
+    return j.text();
+}
+
+// The classic message font, and its bold in the title bar.
+const FontSpec kBoxFont{"MS Sans Serif", 8.25f, false};
+const FontSpec kTitleFont{"MS Sans Serif", 8.25f, true};
+
+// What the program's pictures show, for those who cannot see them: their
+// own words, not their file names.
+std::string pictureName(const std::string& file) {
+    if (file == "splash.jpg") return "ZORNEX Version 2.8e GOLD Edition, 2001 by Vortel";
+    if (file == "logo.bmp") return "Vortel Software";
+    if (file == "computer.svg") return "Компьютер";
+    return {};
+}
+
+// A control's place on its screen, in twips, through its frames.
+std::pair<float, float> placeOf(const Control& c) {
+    float x = c.Left(), y = c.Top();
+    for (const Control* f = c.container(); f; f = f->container()) {
+        x += f->Left();
+        y += f->Top();
+    }
+    return {x, y};
+}
+
+// A bar or a text box is named by the label that says what it holds: the
+// nearest one above it whose span meets its own, or else the nearest to its
+// left on its line; the screen's caption where there is none.
+std::string labelFor(const Form& form, const Control& bar) {
+    const auto [bx, by] = placeOf(bar);
+    const Control* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& cp : form.controls()) {
+        const Control& l = *cp;
+        if (l.kind() != Kind::Label || l.Caption().empty()) continue;
+        const auto [lx, ly] = placeOf(l);
+        float distance;
+        if (ly + l.Height() <= by + 1 && lx < bx + bar.Width() && bx < lx + l.Width()) {
+            distance = by - (ly + l.Height());
+        } else if (lx + l.Width() <= bx + 1 && ly < by + bar.Height() && by < ly + l.Height()) {
+            distance = bx - (lx + l.Width());
+        } else {
+            continue;
+        }
+        if (!best || distance < bestDistance) {
+            best = &l;
+            bestDistance = distance;
+        }
+    }
+    return best ? best->Caption() : form.design().caption;
+}
+
+// The order a screen reader meets the controls in: those that take the
+// focus in their tab order, then the others as a page is read, line by line
+// from the top, each line from the left.
+std::map<const Control*, int> readingOrder(const Form& form) {
+    std::map<const Control*, int> order;
+    int n = 0;
+    for (const Control* c : form.tabOrder()) order.emplace(c, n++);
+    std::vector<const Control*> rest;
+    for (const auto& cp : form.controls())
+        if (!order.count(cp.get())) rest.push_back(cp.get());
+    std::stable_sort(rest.begin(), rest.end(), [](const Control* a, const Control* b) {
+        const auto [ax, ay] = placeOf(*a);
+        const auto [bx, by] = placeOf(*b);
+        // A line is a pixel row: twips that round to one pixel are one line.
+        const long ra = std::lround(ay / kTwipsPerPixel), rb = std::lround(by / kTwipsPerPixel);
+        return ra != rb ? ra < rb : ax < bx;
+    });
+    for (const Control* c : rest) order.emplace(c, n++);
+    return order;
 }
 
 }  // namespace
+
+std::string designsJson(const std::vector<Form*>& forms) {
+    // Twips in the tables are whole numbers.
+    const auto twips = [](float v) { return double(std::lround(v)); };
+    Json j;
+    j.open('[');
+    for (const Form* form : forms) {
+        const FormDesign& d = form->design();
+        j.open('{')
+            .str("name", d.name)
+            .str("caption", d.caption)
+            .num("border", int(d.border))
+            .boolean("controlBox", d.controlBox)
+            .num("clientWidth", twips(d.clientWidth))
+            .num("clientHeight", twips(d.clientHeight))
+            .boolean("manual", d.startPosition == StartPosition::Manual)
+            .num("left", twips(d.left))
+            .num("top", twips(d.top));
+        j.key("controls").open('[');
+        for (const ControlDesign& c : d.controls) {
+            j.open('{')
+                .str("name", c.name)
+                .num("index", c.index)
+                .str("kind", toString(c.kind))
+                .str("container", c.container)
+                .num("left", twips(c.left))
+                .num("top", twips(c.top))
+                .num("width", twips(c.width))
+                .num("height", twips(c.height))
+                .boolean("visible", c.visible)
+                .str("caption", c.caption)
+                .close('}');
+        }
+        j.close(']').close('}');
+    }
+    j.close(']');
+    return j.text();
+}
 
 // ---- the page's side, in page.js ---------------------------------------------
 
 // clang-format off
 EM_JS(void, zpCreateForm, (const char* json), { ZPage.createForm(JSON.parse(UTF8ToString(json))); });
-EM_JS(void, zpShowForm, (int id), { ZPage.showForm(id); });
+EM_JS(void, zpShowForm, (int id, int x, int y), { ZPage.showForm(id, x, y); });
+EM_JS(int, zpPageWidth, (), { return ZPage.pageSize().width; });
+EM_JS(int, zpPageHeight, (), { return ZPage.pageSize().height; });
 EM_JS(void, zpDestroyForm, (int id), { ZPage.destroyForm(id); });
 EM_JS(void, zpSetText, (int id, const char* prop, const char* value), { ZPage.setProp(id, UTF8ToString(prop), UTF8ToString(value)); });
 EM_JS(void, zpSetNumber, (int id, const char* prop, double value), { ZPage.setProp(id, UTF8ToString(prop), value); });
 EM_JS(void, zpSetFocus, (int formId, int id), { ZPage.setFocus(formId, id); });
-EM_JS(void, zpStartTimer, (int id, int interval), { ZPage.startTimer(id, interval); });
-EM_JS(void, zpStopTimer, (int id), { ZPage.stopTimer(id); });
-EM_JS(void, zpShowBox, (int id, int owner, const char* text, int style, const char* title), {
-    ZPage.showBox(id, owner, UTF8ToString(text), style, UTF8ToString(title)); });
+EM_JS(void, zpArm, (int id, int delay), { ZPage.arm(id, delay); });
+EM_JS(void, zpDisarm, (int id), { ZPage.disarm(id); });
+EM_JS(void, zpShowBox, (int id, int owner, const char* json), { ZPage.showBox(id, owner, JSON.parse(UTF8ToString(json))); });
+EM_JS(double, zpTextWidth, (const char* plan, const char* text, int length), {
+    return ZPage.textWidth(JSON.parse(UTF8ToString(plan)), UTF8ToString(text, length)); });
+EM_JS(int, zpLineHeight, (const char* plan), { return ZPage.lineHeight(JSON.parse(UTF8ToString(plan))); });
 EM_JS(void, zpHideBox, (int id), { ZPage.hideBox(id); });
-EM_JS(void, zpBeep, (), { ZPage.beep(); });
+EM_JS(void, zpBeep, (int spacing), { ZPage.beep(spacing); });
 EM_JS(void, zpQuit, (), { ZPage.quit(); });
 // clang-format on
 
@@ -218,57 +398,52 @@ void WebHost::settle() {
 
 void WebHost::start(std::function<void()> startup) { enter(std::move(startup)); }
 
-void WebHost::mouseMove(int formId, float x, float y) {
+void WebHost::pointerMoved(int formId, double x, double y) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    Control* c = hitTest(*f, x * kTwipsPerPixel, y * kTwipsPerPixel);
-    enter([this, f, c] { runtime_->mouseMove(*f, c); });
+    enter([this, f, x, y] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y)); });
 }
 
-void WebHost::mouseDown(int formId, float x, float y) {
+void WebHost::pointerPressed(int formId, double x, double y) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    Control* c = hitTest(*f, x * kTwipsPerPixel, y * kTwipsPerPixel);
-    pressed_[formId] = c;
-    // A press moves the focus to a control that takes it, as on the desktop,
-    // unless a box holds the screen.
-    if (c && c->canFocus() && runtime_->openBoxes().empty()) setFocus(*f, c);
+    enter([this, f, x, y] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y)); });
 }
 
-void WebHost::mouseUp(int formId, float x, float y) {
+void WebHost::pointerReleased(int formId, double x, double y) {
     Form* f = form(formId);
-    auto it = pressed_.find(formId);
-    if (!f || !f->loaded() || it == pressed_.end()) return;
-    Control* down = it->second;
-    pressed_.erase(it);
-    Control* c = hitTest(*f, x * kTwipsPerPixel, y * kTwipsPerPixel);
-    if (c != down) return;  // a click is a press and a release on the same control
-    enter([this, f, c] { runtime_->click(*f, c); });
+    if (!f || !f->loaded()) return;
+    enter([this, f, x, y] { runtime_->pointerReleased(*f, pixelToTwips(x), pixelToTwips(y)); });
 }
 
-void WebHost::key(int formId, const char* name, bool shift) {
+void WebHost::key(int formId, const char* name, bool down, bool shift, bool repeat) {
+    keyTaken_ = false;
     Form* f = form(formId);
-    if (!f || !f->loaded() || !runtime_->openBoxes().empty()) return;
-    const std::string k = name;
-    Control* focused = focusOf(*f);
-    if (k == "Tab") {
-        if (Control* next = f->nextFocus(focused, shift)) setFocus(*f, next);
-    } else if (k == " " || k == "Enter") {
-        if (focused) enter([this, focused] { runtime_->pressFocused(*focused); });
-    } else if (k == "ArrowUp" || k == "ArrowLeft" || k == "ArrowDown" || k == "ArrowRight") {
-        if (!focused || focused->kind() != Kind::OptionButton) return;
-        const int step = (k == "ArrowDown" || k == "ArrowRight") ? 1 : -1;
-        enter([this, f, focused, step] {
-            Control* now = runtime_->arrowKey(*focused, step);
-            if (now && f->loaded()) setFocus(*f, now);
-        });
-    }
+    if (!f || !f->loaded()) return;
+    const Key k = keyOf(name);
+    // The answer is written when the layer returns; a key whose handler
+    // still waits in a box has meant something, so it counts as taken.
+    auto taken = std::make_shared<int>(-1);
+    enter([this, f, k, down, shift, repeat, taken] {
+        *taken = down ? runtime_->keyDown(*f, k, shift, repeat) : runtime_->keyUp(*f, k, shift);
+    });
+    keyTaken_ = *taken != 0;
 }
 
-void WebHost::tick(int timerId) {
+void WebHost::delayOver(int timerId) {
+    auto it = schedules_.find(timerId);
     Control* c = control(timerId);
-    if (!c) return;
+    if (it == schedules_.end() || !c) return;
+    // The next delay is armed before the tick runs, so that a tick whose
+    // handler waits in a box does not hold its timer back.
+    it->second.advance(nowTime());
+    arm(timerId);
     enter([this, c] { runtime_->tick(*c); });
+}
+
+void WebHost::arm(int timerId) {
+    auto it = schedules_.find(timerId);
+    if (it != schedules_.end()) zpArm(timerId, it->second.delayMs(nowTime()));
 }
 
 void WebHost::dismiss(int boxId) {
@@ -313,16 +488,6 @@ int WebHost::idOf(const Control& c) const {
     return it == controlIds_.end() ? 0 : it->second;
 }
 
-void WebHost::setFocus(Form& f, Control* c) {
-    focus_[&f] = c;
-    zpSetFocus(idOf(f), c ? idOf(*c) : 0);
-}
-
-Control* WebHost::focusOf(const Form& f) const {
-    auto it = focus_.find(&f);
-    return it == focus_.end() ? nullptr : it->second;
-}
-
 // ---- Host --------------------------------------------------------------------
 
 void WebHost::createView(Form& form) {
@@ -349,8 +514,10 @@ void WebHost::createView(Form& form) {
         .boolean("manual", d.startPosition == StartPosition::Manual)
         .num("left", px(d.left))
         .num("top", px(d.top))
-        .str("picture", d.picture);
+        .str("picture", d.picture)
+        .str("pictureName", pictureName(d.picture));
     font(j, d.font);
+    const auto reading = readingOrder(form);
     j.key("controls").open('[');
     for (const auto& cp : form.controls()) {
         const Control& c = *cp;
@@ -364,8 +531,9 @@ void WebHost::createView(Form& form) {
             .num("top", px(c.Top()))
             .num("width", px(c.Width()))
             .num("height", px(c.Height()))
-            .str("caption", c.Caption())
-            .str("fore", css(c.ForeColor()))
+            .str("caption", c.Caption());
+        if (const std::string lines = linesOf(c, c.Caption()); !lines.empty()) j.raw("lines", lines);
+        j.str("fore", css(c.ForeColor()))
             .str("back", css(c.BackColor()))
             .str("fill", css(c.FillColor()))
             .str("line", css(c.BorderColor()));
@@ -392,27 +560,57 @@ void WebHost::createView(Form& form) {
             .num("min", c.Min())
             .num("max", c.Max())
             .num("value", c.Value())
-            .close('}');
+            .num("reading", reading.at(&c));
+        if (c.kind() == Kind::Image || c.kind() == Kind::PictureBox) j.str("access", pictureName(cd.picture));
+        if (c.kind() == Kind::ProgressBar || c.kind() == Kind::TextBox) j.str("access", labelFor(form, c));
+        j.close('}');
     }
     j.close(']').close('}');
     zpCreateForm(j.text().c_str());
 }
 
 void WebHost::showView(Form& form) {
-    zpShowForm(idOf(form));
-    setFocus(form, form.firstFocus());
+    const FormDesign& d = form.design();
+    const int w = twipsToPixels(d.clientWidth), h = twipsToPixels(d.clientHeight);
+    PixelPoint at{twipsToPixels(d.left), twipsToPixels(d.top)};
+    if (d.startPosition != StartPosition::Manual)
+        at = centredClientPlace(w, h, frameOf(d), PixelRect{0, 0, zpPageWidth(), zpPageHeight()});
+    zpShowForm(idOf(form), at.x, at.y);
+    zpSetFocus(idOf(form), form.focused() ? idOf(*form.focused()) : 0);
 }
 
-void WebHost::destroyView(Form& form) {
-    focus_.erase(&form);
-    pressed_.erase(idOf(form));
-    zpDestroyForm(idOf(form));
+void WebHost::destroyView(Form& form) { zpDestroyForm(idOf(form)); }
+
+void WebHost::focusChanged(Form& form, Control* focused) { zpSetFocus(idOf(form), focused ? idOf(*focused) : 0); }
+
+float WebHost::textWidth(const FontSpec& font, std::string_view text) {
+    const std::string p = planJson(font);
+    return float(zpTextWidth(p.c_str(), text.data(), int(text.size())));
 }
+
+std::string WebHost::linesOf(const Control& c, const std::string& caption) const {
+    // The room the page gives a caption: a label's inside its border, a
+    // push button's inside its edges, an option button's beside its mark.
+    const int width = twipsToPixels(c.Width());
+    int room;
+    switch (c.kind()) {
+    case Kind::Label: room = width - (c.design().border == Border::FixedSingle ? 4 : 0); break;
+    case Kind::PushButton: room = width - 4; break;
+    case Kind::OptionButton: room = width - 17; break;
+    default: return {};
+    }
+    return linesText(caption, runtime_->captionLines(c, caption, float(room)));
+}
+
+void WebHost::showPressed(Control& button, bool down) { zpSetNumber(idOf(button), "pressed", down ? 1 : 0); }
 
 void WebHost::controlChanged(Control& c, Prop prop) {
     const int id = idOf(c);
     switch (prop) {
-    case Prop::Caption: zpSetText(id, "caption", c.Caption().c_str()); break;
+    case Prop::Caption:
+        zpSetText(id, "caption", c.Caption().c_str());
+        if (const std::string lines = linesOf(c, c.Caption()); !lines.empty()) zpSetText(id, "lines", lines.c_str());
+        break;
     case Prop::Left: zpSetNumber(id, "left", px(c.Left())); break;
     case Prop::Top: zpSetNumber(id, "top", px(c.Top())); break;
     case Prop::Visible: zpSetNumber(id, "visible", c.Visible() ? 1 : 0); break;
@@ -423,12 +621,34 @@ void WebHost::controlChanged(Control& c, Prop prop) {
     }
 }
 
-void WebHost::startTimer(Control& timer) { zpStartTimer(idOf(timer), timer.Interval()); }
+void WebHost::startTimer(Control& timer) {
+    const int id = idOf(timer);
+    schedules_[id].start(nowTime(), std::chrono::milliseconds(timer.Interval()));
+    arm(id);
+}
 
-void WebHost::stopTimer(Control& timer) { zpStopTimer(idOf(timer)); }
+void WebHost::stopTimer(Control& timer) {
+    const int id = idOf(timer);
+    schedules_.erase(id);
+    zpDisarm(id);
+}
 
 void WebHost::runMessageBox(MessageBox& box) {
-    zpShowBox(box.id, box.owner ? idOf(*box.owner) : 0, box.text.c_str(), box.style, box.title.c_str());
+    // Laid out by the layer's rule, in the classic message font.
+    const std::string font = planJson(kBoxFont);
+    const auto measure = [&](std::string_view piece) { return textWidth(kBoxFont, piece); };
+    const BoxLayout b = layoutMessageBox(box.text, boxIconOf(box.style), measure, zpLineHeight(font.c_str()),
+                                         int(std::ceil(textWidth(kTitleFont, box.title) - 0.01f)), zpPageWidth());
+    const auto rect = [](Json& j, std::string_view k, const PixelRect& r) {
+        j.key(k).open('{').num("x", r.x).num("y", r.y).num("width", r.width).num("height", r.height).close('}');
+    };
+    Json out;
+    out.open('{').str("title", box.title).num("style", box.style).num("width", b.width).num("height", b.height);
+    rect(out, "icon", b.icon);
+    rect(out, "text", b.text);
+    rect(out, "button", b.button);
+    out.raw("font", font).raw("lines", linesText(box.text, b.lines)).close('}');
+    zpShowBox(box.id, box.owner ? idOf(*box.owner) : 0, out.text().c_str());
     Fiber* me = current_;
     if (!me) return;  // never: every handler runs on a fiber
     me->box = &box;
@@ -444,7 +664,7 @@ void WebHost::closeMessageBox(MessageBox& box) {
     zpHideBox(box.id);
 }
 
-void WebHost::beep() { zpBeep(); }
+void WebHost::beep() { zpBeep(BeepQueue::kSpacingMs); }
 
 void WebHost::quit() {
     ended_ = true;

@@ -1,8 +1,11 @@
 // The browser host: the screens as elements of a web page, built with
-// Emscripten. The page (page.js) draws and reports input; this side keeps
-// the focus, routes the mouse through the forms layer's hit test and runs
-// every handler on a fiber of its own, so that a handler waiting in a
-// message box gives the page back (Asyncify unwinds it) and resumes later.
+// Emscripten. The page (page.js) draws, reports raw input and arms one-shot
+// delays; this side hands the input to the forms layer, keeps each timer's
+// schedule, sends fonts as the layer's plan, captions as the layer's lines
+// and boxes as its layout (measuring text on the page for it), and runs
+// every call into the layer on a fiber of its own, so that a handler
+// waiting in a message box gives the page back (Asyncify unwinds it) and
+// resumes later.
 #pragma once
 
 #include <emscripten/fiber.h>
@@ -10,10 +13,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/host.h"
 #include "runtime/runtime.h"
+#include "runtime/tick_schedule.h"
 
 namespace rt::web {
 
@@ -27,11 +32,18 @@ public:
     // Entries from the page. Each runs its work on a new fiber and returns
     // once every fiber is either done or waiting in a box.
     void start(std::function<void()> startup);
-    void mouseMove(int formId, float x, float y);  // client pixels
-    void mouseDown(int formId, float x, float y);
-    void mouseUp(int formId, float x, float y);
-    void key(int formId, const char* name, bool shift);
-    void tick(int timerId);
+    // The primary button's pointer at a place of a screen's client area, in
+    // CSS pixels.
+    void pointerMoved(int formId, double x, double y);
+    void pointerPressed(int formId, double x, double y);
+    void pointerReleased(int formId, double x, double y);
+    // A key (the page's KeyboardEvent.key) down or up. keyTaken() then says
+    // whether the layer took it, so that the page lets it go no further (a
+    // call that switches fibers returns no value to the page).
+    void key(int formId, const char* name, bool down, bool shift, bool repeat);
+    bool keyTaken() const { return keyTaken_; }
+    // A timer's delay, armed by the page, ran out.
+    void delayOver(int timerId);
     void dismiss(int boxId);
     void closeRequested(int formId);
     void textEdited(int controlId, const char* text);
@@ -47,6 +59,9 @@ public:
     void closeMessageBox(MessageBox& box) override;
     void beep() override;
     void quit() override;
+    void focusChanged(Form& form, Control* focused) override;
+    float textWidth(const FontSpec& font, std::string_view text) override;
+    void showPressed(Control& button, bool down) override;
 
     // For the tests and the benchmark: fibers alive now (running or waiting).
     std::size_t fibers() const { return fibers_.size(); }
@@ -63,8 +78,10 @@ private:
     Control* control(int id) const;
     int idOf(const Form& f) const;
     int idOf(const Control& c) const;
-    void setFocus(Form& form, Control* c);
-    Control* focusOf(const Form& form) const;
+    void arm(int timerId);
+    // The lines of a caption as the layer breaks it in the control's room,
+    // as JSON; empty for a kind whose caption is not drawn in lines.
+    std::string linesOf(const Control& c, const std::string& caption) const;
 
     Runtime* runtime_ = nullptr;
     emscripten_fiber_t main_{};
@@ -78,9 +95,13 @@ private:
     std::map<const Control*, int> controlIds_;
     std::vector<Form*> formById_;
     std::vector<Control*> controlById_;
-    std::map<const Form*, Control*> focus_;
-    std::map<int, Control*> pressed_;  // form id -> control under the button press
+    std::map<int, TickSchedule> schedules_;  // timer id -> its deadlines, while it runs
     bool ended_ = false;
+    bool keyTaken_ = false;
 };
+
+// Every screen's design table as JSON, in twips as the tables give them
+// (the page's tests measure the page against them).
+std::string designsJson(const std::vector<Form*>& forms);
 
 }  // namespace rt::web

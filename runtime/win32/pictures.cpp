@@ -1,5 +1,7 @@
 #include "runtime/win32/pictures.h"
 
+#include "runtime/win32/binding.h"
+
 #include <ole2.h>
 #include <olectl.h>
 
@@ -81,12 +83,22 @@ void drawPicture(HDC dc, const std::string& name, const RECT& target, bool stret
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, p->bitmap);
     const int w = target.right - target.left, h = target.bottom - target.top;
+    // Its natural size is in the design's pixels: larger at a higher DPI.
+    const int nw = scaled(p->width), nh = scaled(p->height);
     if (stretch && (w != p->width || h != p->height)) {
         SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
         StretchBlt(dc, target.left, target.top, w, h, mem, 0, 0, p->width, p->height, SRCCOPY);
-    } else {
+    } else if (nw == p->width && nh == p->height) {
         BitBlt(dc, target.left, target.top, std::min(w, p->width), std::min(h, p->height), mem, 0, 0, SRCCOPY);
+    } else {
+        // Whole factors keep every pixel square and sharp; others are smoothed.
+        SetStretchBltMode(dc, nw % p->width == 0 && nh % p->height == 0 ? COLORONCOLOR : HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        const int sw = std::min(w, nw), sh = std::min(h, nh);
+        // Cut at the target's edges: only the part of the picture that shows.
+        StretchBlt(dc, target.left, target.top, sw, sh, mem, 0, 0, MulDiv(sw, p->width, nw),
+                   MulDiv(sh, p->height, nh), SRCCOPY);
     }
     SelectObject(mem, old);
     DeleteDC(mem);

@@ -3,9 +3,17 @@
 //
 // Push buttons, option buttons, text boxes and progress bars are native
 // child windows; labels, frames, shapes, lines, images and picture boxes are
-// drawn on their screen, back to front in table order, and the mouse over
-// them is routed with hitTest(). Timers are SetTimer timers, which keep
-// ticking inside the nested loop of MessageBoxW.
+// drawn on their screen, back to front in table order. The mouse and the
+// keys, on a screen or on a native control, go to the forms layer's raw
+// input, which decides what they mean; the host shows the focus and the
+// pressed look where the layer says. Timers are SetTimer timers armed from
+// the layer's tick schedule, which keep ticking inside the nested loop of
+// MessageBoxW. Everything is laid out at the screen's DPI.
+//
+// By subject: win32_host.cpp set-up and lookups, screens.cpp the screens'
+// windows, input.cpp the mouse, keys and focus, drawing.cpp a screen's
+// picture, boxes.cpp message boxes, timers.cpp timers and the beep; each
+// kind's binding (binding.h) in native_controls.cpp or drawn_controls.cpp.
 #pragma once
 
 #ifndef NOMINMAX
@@ -18,23 +26,16 @@
 
 #include <functional>
 #include <map>
-#include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "runtime/host.h"
+#include "runtime/host_room.h"
 #include "runtime/runtime.h"
+#include "runtime/tick_schedule.h"
+#include "runtime/win32/binding.h"
+#include "runtime/win32/drawing.h"
 
 namespace rt::win32 {
-
-// UTF-8 of the model to UTF-16 of the API, and back.
-std::wstring wide(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
-// Twips to pixels.
-int px(float twips);
-// A colour of the forms layer against the classic system colours.
-COLORREF colorRef(const Color& c);
 
 class Win32Host : public Host {
 public:
@@ -74,15 +75,19 @@ public:
     void closeMessageBox(MessageBox& box) override;
     void beep() override;
     void quit() override;
+    void focusChanged(Form& form, Control* focused) override;
+    void showPressed(Control& button, bool down) override;
+    float textWidth(const FontSpec& font, std::string_view text) override;
 
 private:
     struct View {
         Form* form = nullptr;
         HWND hwnd = nullptr;
         std::map<const Control*, HWND> children;
-        Control* focus = nullptr;
-        Control* pressed = nullptr;  // drawn control (or the screen) under a held left button
-        bool pressing = false;
+    };
+    struct Timer {
+        Control* control;
+        TickSchedule schedule;
     };
     struct Box {
         MessageBox* box;
@@ -95,11 +100,13 @@ private:
     static LRESULT CALLBACK cbtProc(int, WPARAM, LPARAM);
 
     LRESULT onForm(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // The input among a screen's messages: true when handled, with `result`.
+    bool onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT onService(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-    template <class Fn>
-    void call(Fn&& fn);
+    // Every call into the forms layer: a handler runs under it.
+    void call(const std::function<void()>& fn) { depth_.call(fn); }
     View* viewOf(HWND formWindow);
     View* viewOf(const Form& form);
     const View* viewOf(const Form& form) const;
@@ -109,19 +116,20 @@ private:
     void place(View& v, Control& c);
     void refreshTree(View& v, Control& c);
     void placeWindow(View& v);
-    void focus(View& v, Control* c);
-    void moveFocus(View& v, bool backwards);
-    bool key(View& v, Control* c, WPARAM vk, LPARAM lp);
-    void routeMouse(View& v, POINT client);
+    SIZE frameSize(const View& v) const;
+    // The keyboard focus where the layer has it.
+    void showFocus(View& v);
+    // A mouse message at a point of the screen's client area into the
+    // layer; `capture` takes the mouse while the button is held (nullptr:
+    // a window that captures it itself). True when it was one.
+    bool pointer(Form& form, HWND capture, UINT msg, POINT client);
+    // A key message into the layer; true when the layer took it.
+    bool keyboard(Form& form, UINT msg, WPARAM wp, LPARAM lp);
     void paint(View& v, HDC dc);
     void paintContainer(View& v, HDC dc, const Control* container);
-    void drawControl(HDC dc, const Control& c, const RECT& r);
-    void setNativeText(HWND h, const Control& c);
-    HFONT fontOf(const Control& c);
-    HFONT font(const FontSpec& spec);
-    HBRUSH brush(COLORREF colour);
     void reap();
     void ringNext();
+    void ring();
 
     HINSTANCE instance_;
     HWND service_ = nullptr;  // timers, deferred work
@@ -130,20 +138,19 @@ private:
     HICON iconBig_ = nullptr, iconSmall_ = nullptr;
     std::map<const Form*, View> views_;
     std::map<HWND, Form*> windows_;
-    std::map<UINT_PTR, Control*> timers_;
+    std::map<UINT_PTR, Timer> timers_;
     std::map<const Control*, UINT_PTR> timerIds_;
     UINT_PTR nextTimer_ = 100;
     std::vector<HWND> graveyard_;
     std::vector<Box> boxes_;
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating
-    std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
-    std::map<COLORREF, HBRUSH> brushes_;
+    Gdi gdi_;
     bool applying_ = false;
-    int depth_ = 0;
+    bool keyTaken_ = false;  // the layer took the last key down
+    HandlerDepth depth_;
     bool reapPosted_ = false;
     int beepsRequested_ = 0;
-    int beepsQueued_ = 0;
-    bool ringing_ = false;
+    BeepQueue beeps_;
     std::function<void()> onQuit_;
     std::function<void()> bell_;
 };

@@ -33,16 +33,16 @@ bool optionsGone(std::chrono::milliseconds timeout) { return e2e::gone(kMainCapt
 // "FORMAT C:" on the right of the main screen. The pointer never passes over
 // the main screen's EXIT on the left.
 std::optional<unsigned long> roadToOptions() {
-    const auto splash = e2e::findWindow("Form4", 15s);
+    const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash) return std::nullopt;
     clickIn(*splash, {5520, 4560, 1215, 375});
-    const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", 10s);
+    const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", e2e::left());
     if (!welcome) return std::nullopt;
     clickIn(*welcome, {2520, 1440, 1455, 495});
-    const auto main = e2e::findWindow(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, 10s);
+    const auto main = e2e::findWindow(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, e2e::left());
     if (!main) return std::nullopt;
     clickIn(*main, {4200, 5520, 1935, 615});
-    return findOptions(10s);
+    return findOptions(e2e::left());
 }
 
 // The extra options lie in Frame2 (2760, 120) inside Frame1 (120, 120).
@@ -70,7 +70,7 @@ const Tool kCalculator{"calc", "Form5", {240, 1320, 2175, 375}, 4440, 4200, {288
 
 std::optional<unsigned long> open(unsigned long options, const Tool& tool) {
     launch(options, tool.option);
-    return e2e::findWindow(tool.caption, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel, 10s);
+    return e2e::findWindow(tool.caption, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel, e2e::left());
 }
 
 const std::string kFatalTitle = "System error #243\\.";
@@ -88,12 +88,12 @@ TEST(ExtrasRealWindow, EveryExtraOptionOpensItsToolAndTheToolLeadsBackToTheOptio
         ASSERT_TRUE(window) << "no window " << tool.caption;
         EXPECT_EQ(e2e::geometry(*window), e2e::centred(tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel));
         EXPECT_NE(e2e::property(*window, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
-        EXPECT_TRUE(optionsGone(5s)) << "the options screen is still there";
+        EXPECT_TRUE(optionsGone(e2e::left())) << "the options screen is still there";
 
         clickIn(*window, tool.leave);
-        options = findOptions(10s);
+        options = findOptions(e2e::left());
         ASSERT_TRUE(options) << "the options screen did not come back";
-        EXPECT_TRUE(e2e::gone(tool.caption, 5s))
+        EXPECT_TRUE(e2e::gone(tool.caption, e2e::left()))
             << "the tool is still there";
         EXPECT_TRUE(zornex.running());
     }
@@ -108,9 +108,9 @@ TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOp
     clickIn(*compression, {3960, 3480, 1335, 375});  // "Запустить"
 
     // 37 ticks of 340 ms bring the first box, and every tick after one more.
-    const auto box = e2e::findWindow(kFatalTitle, 30s);
+    const auto box = e2e::findWindow(kFatalTitle, e2e::left());
     ASSERT_TRUE(box) << "no fatal box";
-    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kFatalTitle).size() >= 2; }, 10s))
+    EXPECT_TRUE(e2e::waitFor([&] { return e2e::visibleWindows(kFatalTitle).size() >= 2; }, e2e::left()))
         << "no second box stacked over the first";
     EXPECT_FALSE(e2e::visibleWindows(kCompression.caption).empty()) << "the screen waits behind its boxes";
 
@@ -118,10 +118,10 @@ TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOp
     const e2e::Geometry g = e2e::geometry(*box);
     e2e::moveTo(*box, g.width / 2, g.height - 24);
     e2e::click();
-    ASSERT_TRUE(findOptions(10s)) << "the options screen did not come back";
-    EXPECT_TRUE(e2e::gone(kFatalTitle, 5s))
+    ASSERT_TRUE(findOptions(e2e::left())) << "the options screen did not come back";
+    EXPECT_TRUE(e2e::gone(kFatalTitle, e2e::left()))
         << "boxes are left open";
-    EXPECT_TRUE(e2e::gone(kCompression.caption, 5s));
+    EXPECT_TRUE(e2e::gone(kCompression.caption, e2e::left()));
     // The run is over: no more boxes come.
     EXPECT_FALSE(e2e::waitFor([&] { return !e2e::visibleWindows(kFatalTitle).empty(); }, 1500ms));
     EXPECT_TRUE(zornex.running());
@@ -136,10 +136,10 @@ TEST(ExtrasRealWindow, CancelOnTheBackupWaitEndsTheProgramOnceTheBarIsFull) {
 
     const auto started = std::chrono::steady_clock::now();
     clickIn(*backup, {4800, 3120, 1575, 495});  // "Запустить"
-    const auto wait = e2e::findWindow("Подождите\\.\\.\\.\\.", 4680 / kTwipsPerPixel, 2580 / kTwipsPerPixel, 10s);
+    const auto wait = e2e::findWindow("Подождите\\.\\.\\.\\.", 4680 / kTwipsPerPixel, 2580 / kTwipsPerPixel, e2e::left());
     ASSERT_TRUE(wait) << "no wait screen";
     EXPECT_EQ(e2e::geometry(*wait), e2e::centred(312, 172));
-    EXPECT_TRUE(e2e::gone(kBackup.caption, 5s));
+    EXPECT_TRUE(e2e::gone(kBackup.caption, e2e::left()));
 
     // "Отменить" is disabled while the bar fills (230 ticks of 200 ms).
     const Rect cancel{120, 2160, 1695, 375};
@@ -153,7 +153,7 @@ TEST(ExtrasRealWindow, CancelOnTheBackupWaitEndsTheProgramOnceTheBarIsFull) {
             code = zornex.waitExit(500ms);
             return code.has_value();
         },
-        120s);
+        e2e::left());
     ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_EQ(*code, 0);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 46s) << "ended before the bar was full";
@@ -170,7 +170,7 @@ TEST(ExtrasRealWindow, TitleBarsShowTheCaptionsAlone) {
     ASSERT_TRUE(check);
     EXPECT_EQ(e2e::property(*check, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"System error #127\"");
     clickIn(*check, kDiskCheck.leave);
-    const auto back = findOptions(10s);
+    const auto back = findOptions(e2e::left());
     ASSERT_TRUE(back);
     EXPECT_EQ(e2e::property(*back, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"ZORNEX 2.8e (GOLD EDITION)\"");
 }

@@ -8,6 +8,10 @@
 namespace {
 std::unique_ptr<e2e::Session> session;
 
+class TestLimit : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { e2e::startTestLimit(); }
+};
+
 class X11Environment : public ::testing::Environment {
 public:
     void SetUp() override { session = std::make_unique<e2e::Session>(); }
@@ -18,5 +22,6 @@ public:
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new X11Environment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestLimit);
     return RUN_ALL_TESTS();
 }

@@ -38,18 +38,18 @@ bool becomesActive(unsigned long window, std::chrono::milliseconds timeout) {
 
 // The keyboard goes to the active window: once a box has closed, the screen
 // behind it must have it back without the user clicking anywhere.
-bool activate(unsigned long window) { return becomesActive(window, 5s); }
+bool activate(unsigned long window) { return becomesActive(window, e2e::left()); }
 
 // Splash "Начать", then the right-hand "OK" of the welcome box. The pointer
 // never passes over the main screen's EXIT on the left.
 std::optional<unsigned long> roadToMainScreen() {
-    const auto splash = e2e::findWindow("Form4", 15s);
+    const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash) return std::nullopt;
     clickIn(*splash, {5520, 4560, 1215, 375});
-    const auto welcome = e2e::findWindow(kCaption, kWelcomeW, kWelcomeH, 10s);
+    const auto welcome = e2e::findWindow(kCaption, kWelcomeW, kWelcomeH, e2e::left());
     if (!welcome) return std::nullopt;
     clickIn(*welcome, {2520, 1440, 1455, 495});
-    return e2e::findWindow(kCaption, kMainW, kMainH, 10s);
+    return e2e::findWindow(kCaption, kMainW, kMainH, e2e::left());
 }
 
 const Rect kExit{240, 5520, 1935, 615};
@@ -60,31 +60,31 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
     e2e::Program zornex(ZORNEX_EXE);
     const auto mainScreen = roadToMainScreen();
     ASSERT_TRUE(mainScreen) << "no main screen";
-    ASSERT_TRUE(e2e::gone(kCaption, kWelcomeW, kWelcomeH, 5s)) << "the welcome box is still there";
+    ASSERT_TRUE(e2e::gone(kCaption, kWelcomeW, kWelcomeH, e2e::left())) << "the welcome box is still there";
 
     // EXIT holds the focus: three warnings from the keyboard, then the options.
     for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(activate(*mainScreen)) << "the main screen does not take the keyboard";
         e2e::key("space");
-        const auto box = e2e::findWindow(title, 10s);
+        const auto box = e2e::findWindow(title, e2e::left());
         ASSERT_TRUE(box) << "no warning box";
-        ASSERT_TRUE(becomesActive(*box, 5s));
+        ASSERT_TRUE(becomesActive(*box, e2e::left()));
         e2e::key("Return");
-        ASSERT_TRUE(e2e::gone(title, 5s)) << "the box stayed";
+        ASSERT_TRUE(e2e::gone(title, e2e::left())) << "the box stayed";
         EXPECT_FALSE(e2e::visibleWindows(kCaption, kMainW, kMainH).empty()) << "the main screen went with the box";
     }
     ASSERT_TRUE(activate(*mainScreen));
     e2e::key("space");
-    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, e2e::left());
     ASSERT_TRUE(options) << "the fourth press did not lead to the options";
-    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
+    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, e2e::left())) << "the main screen is still there";
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "a fourth warning";
 
     clickIn(*options, {4200, 4080, 1575, 495});  // "Форматировать"
-    const auto run = e2e::findWindow("Форматирование HDD ", 10s);
+    const auto run = e2e::findWindow("Форматирование HDD ", e2e::left());
     ASSERT_TRUE(run) << "no formatting run";
-    EXPECT_TRUE(e2e::gone(kCaption, kOptionsW, kOptionsH, 5s));
+    EXPECT_TRUE(e2e::gone(kCaption, kOptionsW, kOptionsH, e2e::left()));
     const e2e::Geometry runArea = e2e::geometry(*run);
     EXPECT_EQ(runArea.width, 7050 / kTwipsPerPixel);
     EXPECT_EQ(runArea.height, 3720 / kTwipsPerPixel);
@@ -101,19 +101,19 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
             credits = e2e::findWindow("Отдельное спасибо:", 1s);
             return credits.has_value();
         },
-        90s);
+        e2e::left());
     ASSERT_TRUE(credits) << "no credits";
 
     // "Ok" at once, while the names still roll (221 ticks of 5 ms to the last
     // stage): it asks to watch the roll to the end, and the screen stays.
     const Rect ok{1080, 4080, 1455, 375};
     clickIn(*credits, ok);
-    const auto request = e2e::findWindow("Просьба:", 5s);
+    const auto request = e2e::findWindow("Просьба:", e2e::left());
     ASSERT_TRUE(request) << "no request to watch the credits: the click came after the roll's last stage";
-    ASSERT_TRUE(becomesActive(*request, 5s));
+    ASSERT_TRUE(becomesActive(*request, e2e::left()));
     e2e::key("Return");
-    EXPECT_TRUE(e2e::gone("Просьба:", 5s));
-    EXPECT_TRUE(e2e::gone("Форматирование HDD ", 5s));
+    EXPECT_TRUE(e2e::gone("Просьба:", e2e::left()));
+    EXPECT_TRUE(e2e::gone("Форматирование HDD ", e2e::left()));
     EXPECT_EQ(e2e::geometry(*credits).width, 3675 / kTwipsPerPixel);
     EXPECT_EQ(e2e::geometry(*credits).height, 4560 / kTwipsPerPixel);
 
@@ -127,26 +127,26 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
             if (farewell) return true;
             if (e2e::visibleWindows("Отдельное спасибо:").empty()) {
                 // Gone, with the farewell on its way up.
-                farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", 5s);
+                farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", e2e::left());
                 return true;
             }
             clickIn(*credits, ok);
             if (const auto again = e2e::findWindow("Просьба:", 300ms)) {
                 ++requests;
-                EXPECT_TRUE(becomesActive(*again, 5s));
+                EXPECT_TRUE(becomesActive(*again, e2e::left()));
                 e2e::key("Return");
-                EXPECT_TRUE(e2e::gone("Просьба:", 5s));
+                EXPECT_TRUE(e2e::gone("Просьба:", e2e::left()));
             }
             farewell = e2e::findWindow("GOOD LUCK MY FRIEND!", 1s);
             return farewell.has_value();
         },
-        60s);
+        e2e::left());
     RecordProperty("requests", requests);
     ASSERT_TRUE(farewell) << "Ok did not lead on";
-    EXPECT_TRUE(e2e::gone("Отдельное спасибо:", 5s));
+    EXPECT_TRUE(e2e::gone("Отдельное спасибо:", e2e::left()));
     clickIn(*farewell, {1320, 2520, 2055, 495});  // "ОК"
 
-    const auto code = zornex.waitExit(10s);
+    const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "the process did not end";
     EXPECT_EQ(*code, 0);
 }
@@ -159,9 +159,9 @@ TEST(MainRoadRealWindow, APointerMovedOntoExitAndClickedAtOnceHitsFormat) {
 
     clickIn(*mainScreen, kExit);
 
-    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, e2e::left());
     ASSERT_TRUE(options) << "the click did not reach FORMAT C:";
-    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, 5s));
+    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, e2e::left()));
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "the click hit EXIT";
     EXPECT_TRUE(zornex.running());
 }
@@ -180,13 +180,13 @@ TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsTitleBarCloseBut
     // The logo `Image2` lies in `Frame3`.
     clickIn(*mainScreen, Rect{4200 + 360, 2400 + 720, 1365, 1020});
 
-    const auto about = e2e::findWindow("Form5", px(3960), px(2385), 10s);
+    const auto about = e2e::findWindow("Form5", px(3960), px(2385), e2e::left());
     ASSERT_TRUE(about) << "no about box";
     EXPECT_EQ(e2e::geometry(*about), (e2e::Geometry{px(3780), px(3120), px(3960), px(2385)}))
         << "its client area at its design place";
     EXPECT_EQ(e2e::property(*about, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos)
         << "it has a taskbar button";
-    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, 5s)) << "the main screen is still there";
+    EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, e2e::left())) << "the main screen is still there";
     EXPECT_TRUE(e2e::offersClose(*about)) << "it asks the window manager for a close box";
 
     // The close button of its title bar: the about box goes, and with it the
@@ -195,7 +195,7 @@ TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsTitleBarCloseBut
     const auto close = e2e::closeButton(*about, &why);
     ASSERT_TRUE(close) << why;
     e2e::clickAt(*close);
-    const auto code = zornex.waitExit(10s);
+    const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "the process did not end";
     EXPECT_EQ(*code, 0);
 }

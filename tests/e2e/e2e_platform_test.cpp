@@ -1,18 +1,20 @@
 // The program as the desktop starts it: what it takes from its environment
 // and command line (only the desktop, nothing else), how it fails where no
 // window can open, what it leaves behind (nothing: no file, no output, no
-// process), and its screens under a window manager that offers minimise,
-// maximise and full screen on every window.
+// process). What the window manager asks of a screen is tested on both
+// desktop hosts (e2e_window_manager_test.cpp).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +29,6 @@
 
 using namespace std::chrono_literals;
 
-extern char** environ;
 
 namespace {
 
@@ -61,60 +62,38 @@ struct TempDir {
 using Changes = std::map<std::string, std::optional<std::string>>;
 
 // The program started with its own command line and environment, its
-// standard error into a file.
+// standard error into a file of its own.
 class Started {
 public:
     Started(const std::vector<std::string>& args, const Changes& changes, const fs::path& errors) {
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string kv = *e;
-            const auto eq = kv.find('=');
-            if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
-        }
+        vdisplay::SpawnOptions options;
         // As for every real-window test: the sanitizers' exit-time leak
         // check is left to the in-process tests.
-        if (env.count("ASAN_OPTIONS")) env["ASAN_OPTIONS"] += ":detect_leaks=0";
+        if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && !changes.count("ASAN_OPTIONS"))
+            options.env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
         for (const auto& [name, value] : changes) {
             if (value) {
-                env[name] = *value;
+                options.env.push_back(name + "=" + *value);
             } else {
-                env.erase(name);
+                options.unset.push_back(name);
             }
         }
-        std::vector<std::string> flat;
-        for (const auto& [k, v] : env) flat.push_back(k + "=" + v);
-        std::vector<char*> envp, argv;
-        for (auto& s : flat) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> all{ZORNEX_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) throw std::runtime_error("cannot start the program");
+        std::error_code ec;
+        fs::remove(errors, ec);  // appended to: a fresh file for each start
+        options.stderrFile = errors.string();
+        std::vector<std::string> argv{ZORNEX_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_ = vdisplay::spawn(argv, options);
     }
     ~Started() {
-        if (status_) return;
-        kill(pid_, SIGTERM);
-        if (!waitExit(2s)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (!status_) vdisplay::stop(pid_);
     }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
     pid_t pid() const { return pid_; }
     // The exit code (128 + signal when killed), or nullopt on time-out.
     std::optional<int> waitExit(std::chrono::milliseconds timeout) {
-        if (status_) return status_;
-        int status = 0;
-        if (!e2e::waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout)) return std::nullopt;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (!status_) status_ = vdisplay::waitExit(pid_, timeout);
         return status_;
     }
 
@@ -156,7 +135,10 @@ std::vector<std::string> startedBy(pid_t program, const std::string& mark) {
         char state = 0;
         long ppid = 0;
         rest >> state >> ppid;
-        const std::string env = std::string(1, '\0') + readAll(dir + "/environ");
+        // Appended, not std::string(1, '\0') + ...: GCC 12 at -O3 sees a
+        // false overlap (-Wrestrict) in the insert at the front.
+        std::string env(1, '\0');
+        env += readAll(dir + "/environ");
         const bool marked = env.find(std::string(1, '\0') + mark + '\0') != std::string::npos;
         if (ppid == program || marked) {
             std::string cmd = readAll(dir + "/cmdline");
@@ -174,18 +156,18 @@ unsigned long activeWindow() {
     return out.empty() ? 0 : std::stoul(out);
 }
 
-bool activate(unsigned long window) { return e2e::waitFor([&] { return activeWindow() == window; }, 5s); }
+bool activate(unsigned long window) { return e2e::waitFor([&] { return activeWindow() == window; }, e2e::left()); }
 
 // The keyboard's way from the splash to the main screen: "Начать", then the
 // welcome box's focused "OK".
 std::optional<unsigned long> keysToMainScreen() {
-    const auto splash = e2e::findWindow("Form4", 15s);
+    const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash || !activate(*splash)) return std::nullopt;
     e2e::key("space");
-    const auto welcome = e2e::findWindow(kCaption, kWelcomeW, kWelcomeH, 10s);
+    const auto welcome = e2e::findWindow(kCaption, kWelcomeW, kWelcomeH, e2e::left());
     if (!welcome || !activate(*welcome)) return std::nullopt;
     e2e::key("space");
-    const auto main = e2e::findWindow(kCaption, kMainW, kMainH, 10s);
+    const auto main = e2e::findWindow(kCaption, kMainW, kMainH, e2e::left());
     if (!main || !activate(*main)) return std::nullopt;
     return main;
 }
@@ -199,16 +181,83 @@ std::string missingDisplay() {
     throw std::runtime_error("no free display number");
 }
 
+// The session's runtime folder (XDG_RUNTIME_DIR): its own, none (a root
+// shell, a service), or one that is not the user's own (mode 0755).
+enum class RuntimeFolder { Own, None, Wrong };
+
+class PlatformRealWindowTour : public testing::TestWithParam<RuntimeFolder> {};
+
+// A display socket that takes connections and never replies: listening,
+// never accepting, never writing.
+class SilentSocket {
+public:
+    explicit SilentSocket(const std::string& path) : path_(path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 8) == 0;
+    }
+    ~SilentSocket() {
+        if (fd_ >= 0) close(fd_);
+        if (ok_) unlink(path_.c_str());
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// An X display number of the test's own: its lock file, made as a server
+// makes it, keeps servers and other tests off it.
+class DisplayNumber {
+public:
+    DisplayNumber() {
+        for (int n = 600 + int(getpid() % 300); n < 1000 && number_ < 0; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+            const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            if (fd < 0) continue;
+            char text[16];
+            const int len = std::snprintf(text, sizeof text, "%10d\n", int(getpid()));
+            const bool written = write(fd, text, std::size_t(len)) == len;
+            close(fd);
+            if (written) {
+                number_ = n;
+            } else {
+                unlink(lock.c_str());
+            }
+        }
+    }
+    ~DisplayNumber() {
+        if (number_ >= 0) unlink(("/tmp/.X" + std::to_string(number_) + "-lock").c_str());
+    }
+    DisplayNumber(const DisplayNumber&) = delete;
+    DisplayNumber& operator=(const DisplayNumber&) = delete;
+    int number() const { return number_; }
+
+private:
+    int number_ = -1;
+};
+
 }  // namespace
 
-TEST(PlatformRealWindow, ATourWithBeepsWritesNothingPrintsNothingAndStartsNoProcess) {
-    TempDir home, runtime, logs;
+TEST_P(PlatformRealWindowTour, ATourWithBeepsWritesNothingPrintsNothingAndStartsNoProcess) {
+    TempDir home, runtime, temp, logs;
+    if (GetParam() == RuntimeFolder::Wrong) fs::permissions(runtime.path, fs::perms(0755));
     const std::string mark = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-tour";
     const fs::path errors = logs.path / "stderr";
     // A desktop session's environment, with every per-user folder under the
-    // empty home and no session bus.
+    // empty home, a temporary folder of its own, and no session bus.
     Started zornex({}, {{"HOME", home.path.string()},
-                        {"XDG_RUNTIME_DIR", runtime.path.string()},
+                        {"XDG_RUNTIME_DIR", GetParam() == RuntimeFolder::None
+                                                ? std::nullopt
+                                                : std::optional<std::string>(runtime.path.string())},
+                        {"TMPDIR", temp.path.string()},
                         {"XDG_CACHE_HOME", std::nullopt},
                         {"XDG_CONFIG_HOME", std::nullopt},
                         {"XDG_DATA_HOME", std::nullopt},
@@ -222,31 +271,43 @@ TEST(PlatformRealWindow, ATourWithBeepsWritesNothingPrintsNothingAndStartsNoProc
     // four beeps and the options.
     for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
         e2e::key("space");
-        const auto box = e2e::findWindow(title, 10s);
+        const auto box = e2e::findWindow(title, e2e::left());
         ASSERT_TRUE(box) << "no box " << title;
         ASSERT_TRUE(activate(*box)) << title;
         EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "while " << title << " is open";
         e2e::key("Return");
-        ASSERT_TRUE(e2e::gone(title, 10s)) << title;
+        ASSERT_TRUE(e2e::gone(title, e2e::left())) << title;
         ASSERT_TRUE(activate(*main));
     }
     e2e::key("space");
-    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, e2e::left());
     ASSERT_TRUE(options) << "no options screen";
     e2e::sh("sleep 1");  // the four beeps, one after the other
     EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "during the run";
 
     ASSERT_TRUE(activate(*options));
     e2e::key("alt+F4");  // the last screen: the program ends
-    const auto code = zornex.waitExit(10s);
+    const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "the process did not end";
     EXPECT_EQ(*code, 0);
     e2e::sh("sleep 1");  // time for a daemon to show that it outlived the program
     EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "after the run";
     EXPECT_EQ(home.contents(), std::vector<std::string>{}) << "the home folder stays empty";
     EXPECT_EQ(runtime.contents(), std::vector<std::string>{}) << "the runtime folder stays empty";
+    EXPECT_EQ(temp.contents(), std::vector<std::string>{}) << "nothing in the temporary folder";
     EXPECT_EQ(lines(errors), std::vector<std::string>{}) << "nothing on standard error";
 }
+
+INSTANTIATE_TEST_SUITE_P(RuntimeFolders, PlatformRealWindowTour,
+                         testing::Values(RuntimeFolder::Own, RuntimeFolder::None, RuntimeFolder::Wrong),
+                         [](const testing::TestParamInfo<RuntimeFolder>& info) {
+                             switch (info.param) {
+                             case RuntimeFolder::Own: return std::string("OwnRuntimeFolder");
+                             case RuntimeFolder::None: return std::string("NoRuntimeFolder");
+                             case RuntimeFolder::Wrong: return std::string("WrongRuntimeFolder");
+                             }
+                             return std::string();
+                         });
 
 TEST(PlatformRealWindow, QtsCommandLineOptionsChangeNothing) {
     // The first warning box: with -reverse Qt would mirror it (icon right,
@@ -257,7 +318,7 @@ TEST(PlatformRealWindow, QtsCommandLineOptionsChangeNothing) {
         const auto main = keysToMainScreen();
         ASSERT_TRUE(main) << "no main screen on this display";
         e2e::key("space");
-        const auto box = e2e::findWindow("!!!! WARNING 1!!!!", 10s);
+        const auto box = e2e::findWindow("!!!! WARNING 1!!!!", e2e::left());
         ASSERT_TRUE(box);
         ASSERT_TRUE(activate(*box));
         *image = e2e::sh("xwd -silent -id " + std::to_string(*box)).out;
@@ -276,6 +337,18 @@ TEST(PlatformRealWindow, QtsCommandLineOptionsChangeNothing) {
 
 TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
     TempDir runtime, logs;
+    // Displays that take the connection and never reply: a socket nobody
+    // serves, a stopped X server, a silent Wayland socket. And an X screen of
+    // 256 colours.
+    DisplayNumber silentNumber;
+    ASSERT_GE(silentNumber.number(), 0);
+    SilentSocket silentX("/tmp/.X11-unix/X" + std::to_string(silentNumber.number()));
+    ASSERT_TRUE(silentX.ok());
+    vdisplay::VirtualDisplay stopped({.windowManager = false});
+    ASSERT_EQ(kill(stopped.server(), SIGSTOP), 0);
+    SilentSocket silentWayland((runtime.path / "wayland-silent").string());
+    ASSERT_TRUE(silentWayland.ok());
+    vdisplay::VirtualDisplay eightBit({.width = 800, .height = 600, .depth = 8, .windowManager = false});
     struct Case {
         const char* what;
         Changes env;
@@ -292,12 +365,21 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         {"vnc, which serves the windows to the network", {{"QT_QPA_PLATFORM", "vnc"}}, "\"vnc\""},
         {"offscreen, which shows nothing", {{"QT_QPA_PLATFORM", "offscreen"}}, "\"offscreen\""},
         {"a list with a platform that is no desktop", {{"QT_QPA_PLATFORM", "xcb;linuxfb"}}, "\"linuxfb\""},
+        {"an X socket that never replies", {{"DISPLAY", ":" + std::to_string(silentNumber.number())}},
+         "does not answer"},
+        {"a stopped X server", {{"DISPLAY", stopped.name()}}, "does not answer"},
+        {"a Wayland socket that never replies",
+         {{"DISPLAY", std::nullopt},
+          {"WAYLAND_DISPLAY", "wayland-silent"},
+          {"XDG_RUNTIME_DIR", runtime.path.string()}},
+         "the Wayland display \"wayland-silent\" does not answer"},
+        {"an X screen of 256 colours", {{"DISPLAY", eightBit.name()}}, "has too few colours"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path errors = logs.path / "stderr";
         Started zornex({}, c.env, errors);
-        const auto code = zornex.waitExit(10s);
+        const auto code = zornex.waitExit(e2e::left());
         ASSERT_TRUE(code) << "still running";
         EXPECT_EQ(*code, 1);
         const auto said = lines(errors);
@@ -308,47 +390,11 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
     EXPECT_TRUE(e2e::visibleWindows("Form4").empty());
 }
 
-TEST(PlatformRealWindow, AScreenTheWindowManagerMinimisesOrMaximisesComesBackAsItWas) {
-    TempDir logs;
-    Started zornex({}, {}, logs.path / "stderr");
-    const auto main = keysToMainScreen();
-    ASSERT_TRUE(main);
-    e2e::key("Tab");  // to "FORMAT C:"
-    e2e::key("space");
-    // The options screen has no taskbar button: minimised for good, it would
-    // be out of reach.
-    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, 10s);
-    ASSERT_TRUE(options);
-    const e2e::Geometry at = e2e::geometry(*options);
-    const std::string id = std::to_string(*options);
-    auto shownAsItWas = [&] {
-        const std::string state = e2e::property(*options, "_NET_WM_STATE");
-        return e2e::sh("xwininfo -id " + id).out.find("Map State: IsViewable") != std::string::npos &&
-               state.find("_NET_WM_STATE_HIDDEN") == std::string::npos &&
-               state.find("_NET_WM_STATE_MAXIMIZED") == std::string::npos &&
-               state.find("_NET_WM_STATE_FULLSCREEN") == std::string::npos && e2e::geometry(*options) == at;
-    };
-    struct Request {
-        const char* what;
-        std::string command;
-    };
-    for (const Request& r : {Request{"minimise", "xdotool windowminimize " + id},
-                             Request{"maximise", "wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz"},
-                             Request{"full screen", "wmctrl -i -r " + id + " -b add,fullscreen"}}) {
-        ASSERT_EQ(e2e::sh(r.command).status, 0) << r.what;
-        e2e::sh("sleep 0.5");  // the window manager has done it by now
-        EXPECT_TRUE(e2e::waitFor(shownAsItWas, 5s))
-            << r.what << ": " << e2e::property(*options, "_NET_WM_STATE") << " "
-            << testing::PrintToString(e2e::geometry(*options));
-    }
-    EXPECT_TRUE(zornex.waitExit(0ms) == std::nullopt) << "still running";
-}
-
 // The clip art's SVG module is loaded by the first screen that draws it, not
 // at start.
 TEST(PlatformRealWindow, TheSplashLoadsNoSvgModule) {
     e2e::Program zornex(ZORNEX_EXE);
-    ASSERT_TRUE(e2e::findWindow("Form4", 15s));
+    ASSERT_TRUE(e2e::findWindow("Form4", e2e::left()));
     e2e::sh("sleep 0.3");
     const e2e::Result maps = e2e::sh("cat /proc/" + std::to_string(zornex.pid()) + "/maps");
     ASSERT_EQ(maps.status, 0);

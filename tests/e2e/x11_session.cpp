@@ -1,56 +1,25 @@
 #include "tests/e2e/x11_session.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-
-extern char** environ;
 
 namespace e2e {
 
 namespace {
-
-// The program under test keeps its standard error (sanitizer reports go
-// there); the display and the window manager write theirs to nowhere, so that
-// one left behind never holds the test runner's output open.
-enum class Errors { Keep, Discard };
-
-pid_t spawn(const std::vector<std::string>& argv, Errors errors = Errors::Keep) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (errors == Errors::Discard) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
-    return pid;
+std::chrono::steady_clock::time_point testEnd = std::chrono::steady_clock::now() + kTestLimit;
 }
 
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 40; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        usleep(50 * 1000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
+void startTestLimit() { testEnd = std::chrono::steady_clock::now() + kTestLimit; }
 
-}  // namespace
+std::chrono::milliseconds left() {
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(testEnd - std::chrono::steady_clock::now());
+    return std::max(rest, std::chrono::milliseconds(0));
+}
 
 Result sh(const std::string& command) {
     Result r;
@@ -65,89 +34,27 @@ Result sh(const std::string& command) {
     return r;
 }
 
-Session::Session(int width, int height) : width_(width), height_(height) {
-    try {
-        start();
-    } catch (...) {
-        // Leave nothing running behind a failed start: the test runner
-        // would wait for it.
-        stop(wm_);
-        stop(xvfb_);
-        throw;
-    }
-}
-
-void Session::start() {
-    // Tests run in parallel, each with its own display. Xvfb's own search for
-    // a free number races with the others, so each session tries numbers of
-    // its own; Xvfb writes the number to the pipe once it is ready, or exits.
-    for (int attempt = 0; attempt < 40 && display_.empty(); ++attempt) {
-        const int number = 100 + int((unsigned(getpid()) * 7u + unsigned(attempt) * 31u) % 800u);
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        // Appended, not ":" + std::to_string(...): GCC 12 at -O3 sees a
-        // false overlap (-Wrestrict) in the insert at the front that the
-        // latter makes.
-        const std::string name = std::string(":").append(std::to_string(number));
-        xvfb_ = spawn({"Xvfb", name, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                       std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp"},
-                      Errors::Discard);
-        close(fds[1]);
-        std::string ready;
-        char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n') ready += ch;
-        close(fds[0]);
-        if (ready.empty()) {
-            stop(xvfb_);  // that number was taken
-            xvfb_ = -1;
-            continue;
-        }
-        display_ = ":" + ready;
-    }
-    if (display_.empty()) throw std::runtime_error("Xvfb did not start");
-    setenv("DISPLAY", display_.c_str(), 1);
+Session::Session(int width, int height)
+    : display_(std::make_unique<vdisplay::VirtualDisplay>(vdisplay::DisplayOptions{.width = width, .height = height})),
+      width_(width),
+      height_(height) {
+    setenv("DISPLAY", display_->name().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("QT_QPA_PLATFORM");
-    // Many window managers starting at once on one machine now and then lose
-    // one at start-up (it exits at once): start it again then.
-    wm_ = spawn({"openbox", "--sm-disable"}, Errors::Discard);
-    int starts = 1;
-    const bool wmUp = waitFor(
-        [&] {
-            if (sh("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") != std::string::npos) return true;
-            if (waitpid(wm_, nullptr, WNOHANG) == wm_ && starts < 5) {
-                std::fprintf(stderr, "the window manager exited at start-up; starting it again\n");
-                wm_ = spawn({"openbox", "--sm-disable"}, Errors::Discard);
-                ++starts;
-            }
-            return false;
-        },
-        std::chrono::seconds(20));
-    if (!wmUp) throw std::runtime_error("the window manager did not start");
 }
 
-Session::~Session() {
-    stop(wm_);
-    stop(xvfb_);
-}
+Session::~Session() = default;
 
-Program::Program(const std::string& exe) { pid_ = spawn({exe}); }
+const std::string& Session::display() const { return display_->name(); }
+
+Program::Program(const std::string& exe) { pid_ = vdisplay::spawn({exe}, {.keepStderr = true}); }
 
 Program::~Program() {
-    if (!status_) stop(pid_);
+    if (!status_) vdisplay::stop(pid_);
 }
 
 std::optional<int> Program::waitExit(std::chrono::milliseconds timeout) {
-    if (status_) return status_;
-    int status = 0;
-    const bool done = waitFor(
-        [&] {
-            const pid_t r = waitpid(pid_, &status, WNOHANG);
-            return r == pid_;
-        },
-        timeout);
-    if (!done) return std::nullopt;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!status_) status_ = vdisplay::waitExit(pid_, timeout);
     return status_;
 }
 

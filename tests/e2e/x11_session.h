@@ -5,10 +5,13 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/virtual_display.h"
 
 namespace e2e {
 
@@ -35,6 +38,16 @@ inline Geometry centred(int width, int height) {
     return {(kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height};
 }
 
+// One generous limit for a whole test, which all its waits share: on a
+// loaded machine every step is slower, not one of them, and each wait ends
+// as soon as what it waits for (a window mapped, a property set, a box
+// shown) has happened. The runner's own time-out lies beyond it.
+inline constexpr std::chrono::seconds kTestLimit{240};
+// Starts the running test's limit (e2e_main's listener, at each test).
+void startTestLimit();
+// What is left of it.
+std::chrono::milliseconds left();
+
 // Runs a command with DISPLAY set; returns its standard output (trimmed) and
 // exit status.
 struct Result {
@@ -45,18 +58,15 @@ Result sh(const std::string& command);
 
 class Session {
 public:
-    // Starts Xvfb on a free display, then openbox.
+    // Starts Xvfb on a free display, then openbox; DISPLAY names it.
     Session(int width = kScreenWidth, int height = kScreenHeight);
     ~Session();
-    const std::string& display() const { return display_; }
+    const std::string& display() const;
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    void start();
-
-    pid_t xvfb_ = -1, wm_ = -1;
-    std::string display_;
+    std::unique_ptr<vdisplay::VirtualDisplay> display_;
     int width_, height_;
 };
 

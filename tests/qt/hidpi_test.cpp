@@ -3,6 +3,8 @@
 // blocks, text from outlines, and every text still whole.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -150,4 +152,30 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// At two device pixels a pixel the offscreen screen is 400 x 300 pixels,
+// smaller than the main screen and others: a centred screen that does not
+// fit keeps its title bar and top-left corner on the work area instead of
+// going off its top or left.
+TEST(QtHiDpi, ACentredScreenLargerThanTheWorkAreaKeepsItsTopLeftOnIt) {
+    AllScreens app;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    int larger = 0;
+    for (rt::Form* form : app.program.runtime().forms()) {
+        if (form->design().startPosition != rt::StartPosition::CenterScreen) continue;
+        SCOPED_TRACE(form->name());
+        QWidget* w = app.host.window(*form);
+        ASSERT_TRUE(w);
+        const QRect client = w->geometry();
+        const bool framed = form->design().border != rt::FormBorder::None;
+        if (client.width() > area.width() || client.height() > area.height()) ++larger;
+        EXPECT_GE(client.left(), area.left());
+        // Room above for a title bar, where there is one.
+        EXPECT_GE(client.top(), area.top() + (framed ? 1 : 0));
+        if (client.width() <= area.width()) {
+            EXPECT_LE(std::abs(client.center().x() - area.center().x()), 1) << "fits across: centred";
+        }
+    }
+    EXPECT_GT(larger, 0) << "some screen is larger than this work area";
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "runtime/qt/message_box.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
 #include "tests/qt/support.h"
@@ -239,6 +242,57 @@ TEST_F(QtFixture, TheFocusedButtonIsPressedBySpaceAndByEnter) {
     EXPECT_EQ(probe.presses, 3);
 }
 
+// X11 repeats a held Space as release and press pairs, marked as repeats:
+// only the real release clicks, and the button looks pressed until then.
+TEST_F(QtFixture, SpaceHeldOnAButtonClicksOnlyWhenLetGo) {
+    auto* press = qobject_cast<QPushButton*>(w("Press"));
+    ASSERT_TRUE(press);
+    ASSERT_EQ(win()->focusWidget(), press);
+    QTest::keyPress(press, Qt::Key_Space);
+    EXPECT_TRUE(press->isDown()) << "pressed look on key down";
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(press, &repeatUp);
+        QApplication::sendEvent(press, &repeatDown);
+    }
+    EXPECT_EQ(probe.presses, 0) << "held for five repeats: no click yet";
+    EXPECT_TRUE(press->isDown());
+    QTest::keyRelease(press, Qt::Key_Space);
+    EXPECT_EQ(probe.presses, 1) << "let go: one click";
+    EXPECT_FALSE(press->isDown());
+}
+
+// Qt moves the focus off a disabled widget along its own chain; the layer's
+// chain decides where it goes, and the keyboard follows it there.
+TEST_F(QtFixture, TheFocusLeavesADisabledControlForTheNextInTheTabChain) {
+    ASSERT_EQ(win()->focusWidget(), w("Press"));
+    probe.ctl("Press").setEnabled(false);
+    EXPECT_EQ(probe.focused(), probe.peek("Cover"));
+    EXPECT_EQ(win()->focusWidget(), w("Cover")) << "Qt's focus is where the layer put it";
+    probe.ctl("Cover").setVisible(false);
+    EXPECT_EQ(probe.focused(), probe.peek("Text1"));
+    EXPECT_EQ(win()->focusWidget(), w("Text1"));
+    probe.ctl("Press").setEnabled(true);
+    QTest::keyClick(w("Text1"), Qt::Key_Tab);
+    EXPECT_EQ(win()->focusWidget(), w("Press"));
+    QTest::keyClick(w("Press"), Qt::Key_Return);
+    EXPECT_EQ(probe.presses, 1);
+}
+
+// Qt's buttons move the focus to their neighbours on the arrow keys; the
+// layer's rule leaves it, so Qt's focus and the layer's never part.
+TEST_F(QtFixture, ArrowKeysOnAPushButtonLeaveTheFocusWhereTheLayerHasIt) {
+    ASSERT_EQ(win()->focusWidget(), w("Press"));
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+        QTest::keyClick(win()->focusWidget(), k);
+        EXPECT_EQ(win()->focusWidget(), w("Press")) << "key " << k;
+        EXPECT_EQ(probe.focused(), probe.peek("Press"));
+    }
+    QTest::keyClick(win()->focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(probe.presses, 1);
+}
+
 TEST_F(QtFixture, ImagesTakeClicks) {
     QTest::mouseClick(w("Logo"), Qt::LeftButton);
     EXPECT_EQ(probe.logoClicks, 1);
@@ -284,6 +338,46 @@ TEST_F(QtFixture, ATimerWaitingInABoxTicksAgainAndBoxesStack) {
     const int ticks = probe.ticks;
     QTest::qWait(100);
     EXPECT_EQ(probe.ticks, ticks) << "no tick of an unloaded screen";
+}
+
+// The box's parts lie where the layer's rule puts them: icon at the top
+// left, the text beside it in the layer's lines, OK centred below.
+TEST_F(QtFixture, AMessageBoxIsLaidOutByTheLayersRule) {
+    probe.boxOnPress = true;
+    struct Seen {
+        QRect window, icon, text, ok;
+        rt::BoxLayout layout;
+        int lines = 0;
+    } seen;
+    const bool ok = test::runScript(host, {
+        [&] {
+            QTest::keyClick(w("Press"), Qt::Key_Return);
+            return true;
+        },
+        [&] {
+            const auto boxes = host.openBoxes();
+            if (boxes.empty()) return false;
+            auto* box = dynamic_cast<qt::LaidOutBox*>(boxes.back());
+            EXPECT_TRUE(box);
+            if (!box) return false;
+            seen.layout = box->boxLayout();
+            seen.window = box->geometry();
+            const auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+            seen.icon = icon ? icon->geometry() : QRect();
+            const QAbstractButton* b = box->button(QMessageBox::Ok);
+            seen.ok = b ? QRect(b->mapTo(box, QPoint(0, 0)), b->size()) : QRect();
+            return test::clickOkOnTopBox(host);
+        },
+        [&] { return host.openBoxes().empty(); },
+    });
+    ASSERT_TRUE(ok);
+    const rt::BoxLayout& l = seen.layout;
+    const auto rect = [](const rt::PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    EXPECT_EQ(seen.window.size(), QSize(l.width, l.height));
+    EXPECT_EQ(seen.icon, rect(l.icon));
+    EXPECT_EQ(seen.ok, rect(l.button));
+    EXPECT_EQ(l.icon, (rt::PixelRect{12, 12, 32, 32})) << "information: an icon";
+    EXPECT_EQ(l.lines.size(), 1u);
 }
 
 TEST_F(QtFixture, UnloadHidesAtOnceAndDestroysTheWindowLater) {

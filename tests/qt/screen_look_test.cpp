@@ -104,6 +104,12 @@ TEST(QtLookFonts, EachFontOfTheTablesIsItsClassicFace) {
         const QFont f = rt::qt::classicFont(c.spec);
         const QFontInfo info(f);
         EXPECT_EQ(info.family().toStdString(), c.family);
+        const rt::FontPlan plan = rt::qt::fontPlan(c.spec);
+        EXPECT_EQ(info.family().toStdString(), plan.family) << "drawn as the layer's plan says";
+        EXPECT_EQ(f.bold(), plan.boldFace || plan.embolden);
+        if (plan.face != rt::Face::TahomaAsStrike) {
+            EXPECT_EQ(f.pixelSize(), plan.pixelSize);
+        }
         EXPECT_EQ(info.pixelSize(), c.pixelSize);
         EXPECT_EQ(QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()), !c.bitmap);
         if (c.lineHeight) {

@@ -2,11 +2,24 @@
 // on. Before any Qt application exists, so it has a runner of its own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QByteArray>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/qt/application.h"
@@ -14,6 +27,7 @@
 
 using rt::qt::chooseDesktop;
 using rt::qt::DesktopChoice;
+using rt::qt::DisplayAnswer;
 using rt::qt::Session;
 
 namespace {
@@ -22,7 +36,8 @@ struct FakeSession {
     std::map<std::string, std::string> env;
     std::set<std::string> plugins{"xcb", "wayland"};
     std::set<std::string> answering{"xcb", "wayland"};
-    std::vector<std::string> probed;  // displays asked, in order
+    std::set<std::string> fewColours{};  // answering, but of too few colours
+    std::vector<std::string> probed;     // displays asked, in order
 
     Session session() {
         return {
@@ -34,7 +49,8 @@ struct FakeSession {
             .answers =
                 [this](const std::string& p) {
                     probed.push_back(p);
-                    return answering.count(p) > 0;
+                    if (!answering.count(p)) return DisplayAnswer::Silent;
+                    return fewColours.count(p) ? DisplayAnswer::FewColours : DisplayAnswer::Answers;
                 },
         };
     }
@@ -46,7 +62,9 @@ struct Case {
     std::set<std::string> plugins, answering;
     std::string platform;  // chosen, or empty
     std::string problem;   // a part of the line, when none is chosen
+    std::set<std::string> fewColours = {};
 };
+
 
 TEST(Desktop, OnlyTheDesktopsOwnPlatformThatAnswers) {
     const std::set<std::string> both{"xcb", "wayland"}, x11{"xcb"}, none{};
@@ -55,9 +73,12 @@ TEST(Desktop, OnlyTheDesktopsOwnPlatformThatAnswers) {
         {"Wayland alone", {{"WAYLAND_DISPLAY", "wayland-0"}}, both, both, "wayland", ""},
         {"both, no session type: X11 as Qt would",
          {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, both, both, "xcb", ""},
-        {"Wayland session with X11 beside it",
+        {"Wayland session with X11 beside it: X11 keeps the windows' places",
          {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}}, both, both,
-         "wayland", ""},
+         "xcb", ""},
+        {"Wayland session whose X server does not answer",
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}}, both,
+         {"wayland"}, "wayland", ""},
         {"Wayland session without Qt's Wayland plugin: X11 beside it",
          {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}}, x11, both, "xcb",
          ""},
@@ -82,9 +103,13 @@ TEST(Desktop, OnlyTheDesktopsOwnPlatformThatAnswers) {
          "asks for \"offscreen\", which is no desktop"},
         {"one bad entry in a list", {{"QT_QPA_PLATFORM", "xcb;eglfs"}, {"DISPLAY", ":0"}}, both, both, "",
          "asks for \"eglfs\""},
+        {"an X screen of 256 colours", {{"DISPLAY", ":3"}}, both, both, "",
+         "the X display \":3\" has too few colours", x11},
+        {"an X screen of 256 colours, Wayland beside it", {{"DISPLAY", ":3"}, {"WAYLAND_DISPLAY", "w"}}, both, both,
+         "wayland", "", x11},
     };
     for (const Case& c : cases) {
-        FakeSession s{c.env, c.plugins, c.answering, {}};
+        FakeSession s{c.env, c.plugins, c.answering, c.fewColours, {}};
         const DesktopChoice choice = chooseDesktop(s.session());
         EXPECT_EQ(choice.platform, c.platform) << c.what;
         if (c.platform.empty()) {
@@ -114,6 +139,116 @@ TEST(Desktop, TheProgramsStartUpRefusesAPlatformThatIsNoDesktop) {
     const std::string problem = rt::qt::Application::prepare();
     EXPECT_NE(problem.find("\"offscreen\", which is no desktop"), std::string::npos) << problem;
     EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen")) << "left as it was";
+}
+
+// A display socket that takes connections and never replies, as a stopped
+// server's does: listening, never accepting, never writing.
+class SilentSocket {
+public:
+    explicit SilentSocket(const std::string& path) : path_(path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        unlink(path.c_str());
+        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 8) == 0;
+    }
+    ~SilentSocket() {
+        if (fd_ >= 0) close(fd_);
+        unlink(path_.c_str());
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// An X display number of our own: its lock file, made as an X server makes
+// it, keeps servers and other tests off it.
+class DisplayNumber {
+public:
+    DisplayNumber() {
+        for (int n = 600 + int(getpid() % 300); n < 1000 && number_ < 0; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            if (fd < 0) continue;
+            char text[16];
+            const int len = std::snprintf(text, sizeof text, "%10d\n", int(getpid()));
+            const bool written = write(fd, text, std::size_t(len)) == len;
+            close(fd);
+            if (!written) {
+                unlink(lock.c_str());
+                continue;
+            }
+            number_ = n;
+        }
+    }
+    ~DisplayNumber() {
+        if (number_ >= 0) unlink(("/tmp/.X" + std::to_string(number_) + "-lock").c_str());
+    }
+    DisplayNumber(const DisplayNumber&) = delete;
+    DisplayNumber& operator=(const DisplayNumber&) = delete;
+    int number() const { return number_; }
+
+private:
+    int number_ = -1;
+};
+
+// The session's check of a display, on a thread, awaited for far longer than
+// its own limit: a check without a limit never comes back.
+std::optional<DisplayAnswer> answerOf(const std::string& platform) {
+    auto result = std::make_shared<std::promise<DisplayAnswer>>();
+    std::future<DisplayAnswer> answer = result->get_future();
+    std::thread([result, platform] { result->set_value(rt::qt::thisSession().answers(platform)); }).detach();
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+}
+
+class SetEnv {
+public:
+    SetEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~SetEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    SetEnv(const SetEnv&) = delete;
+    SetEnv& operator=(const SetEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Desktop, AnX11DisplayThatNeverRepliesIsSilentWithinTheLimit) {
+    DisplayNumber display;
+    ASSERT_GE(display.number(), 0) << "no free display number";
+    mkdir("/tmp/.X11-unix", 01777);
+    SilentSocket socket("/tmp/.X11-unix/X" + std::to_string(display.number()));
+    ASSERT_TRUE(socket.ok());
+    const SetEnv env("DISPLAY", ":" + std::to_string(display.number()));
+    EXPECT_EQ(answerOf("xcb"), std::optional<DisplayAnswer>(DisplayAnswer::Silent)) << "the check came back";
+}
+
+TEST(Desktop, AWaylandDisplayThatNeverRepliesIsSilentWithinTheLimit) {
+    std::string dir = "/tmp/zornex-start-XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    {
+        SilentSocket socket(dir + "/wayland-silent");
+        ASSERT_TRUE(socket.ok());
+        const SetEnv env("WAYLAND_DISPLAY", dir + "/wayland-silent");
+        EXPECT_EQ(answerOf("wayland"), std::optional<DisplayAnswer>(DisplayAnswer::Silent)) << "the check came back";
+    }
+    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ test("the main road from the splash to the end", async () => {
       await page.keyboard.press("Space");
       const b = page.getByRole("alertdialog", { name: w.title });
       await b.waitFor();
-      assert.equal(await b.locator(".text").textContent(), w.text);
+      // The text in the lines the layout broke it into (a blank at each break).
+      assert.equal((await b.locator(".text .line").allTextContents()).join(" "), w.text);
       assert.equal(await s.box(page).count(), 1);
       heard += w.beeps;
       assert.equal(await beeps(), heard, `${w.title}: its beeps come before the box`);

@@ -51,10 +51,13 @@ async function launch() {
 }
 
 // A page with the program started (the splash shown); with clock: true on
-// Playwright's virtual clock, paused at its start.
-async function open(browser, url, { clock = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+// Playwright's virtual clock, paused at its start; viewport and scale choose
+// the window and its device pixels, mobile a phone's browser; init (a function) runs in the page
+// before its own scripts.
+async function open(browser, url, { clock = false, viewport = { width: 1024, height: 768 }, scale = 1, mobile = false, init = null } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
   const page = await context.newPage();
+  if (init) await page.addInitScript(init);
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -138,8 +141,9 @@ async function checkGeometry(assert, page, all, name) {
     near(measured.client.x, px(d.left), "client left");
     near(measured.client.y, px(d.top), "client top");
   } else {
-    near(measured.client.x, Math.round((measured.viewport.w - px(d.clientWidth)) / 2), "centred client left");
-    near(measured.client.y, Math.round((measured.viewport.h - px(d.clientHeight)) / 2), "centred client top");
+    // Centred as every host centres, an odd pixel to the left and up.
+    near(measured.client.x, Math.trunc((measured.viewport.w - px(d.clientWidth)) / 2), "centred client left");
+    near(measured.client.y, Math.trunc((measured.viewport.h - px(d.clientHeight)) / 2), "centred client top");
   }
   assert.equal(measured.titlebar, d.border !== 0, `${name}: a title bar only with a border`);
   assert.equal(measured.close, d.controlBox, `${name}: a close box only with a control box`);

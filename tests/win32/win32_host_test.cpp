@@ -216,7 +216,7 @@ const FormDesign& mouseDesign() {
 
 struct MouseCase {
     const char* name;
-    int x, y;  // client pixels
+    int x, y;  // client pixels at 96 dpi
     const char* heard;  // whose MouseMove handler runs; "" for none
 };
 
@@ -238,7 +238,7 @@ TEST_P(MouseRouting, AMoveGoesToTheFrontMostControlUnderThePointerAlone) {
     w32test::pumpFor(100ms);
     heard.clear();
     const MouseCase& c = GetParam();
-    w32test::pointerTo(w, c.x, c.y);
+    w32test::pointerTo(w, win32::scaled(c.x), win32::scaled(c.y));
     if (*c.heard) {
         EXPECT_TRUE(pumpUntil([&] { return !heard.empty(); }, 3s)) << "no move reported";
         w32test::pumpFor(100ms);
@@ -270,8 +270,9 @@ TEST(Win32Host, ClickAndKeyboardPressReachTheButtonOnce) {
     HWND w = host().window(form);
     Control& button = *form.peek("Command1");
     ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }, 3s));
-    SetFocus(host().handle(button));
-    ASSERT_TRUE(pumpUntil([&] { return host().focused(form) == &button; }, 3s));
+    // From the option button, the first stop, to the button.
+    w32test::pressKey(VK_TAB);
+    ASSERT_TRUE(pumpUntil([&] { return host().focused(form) == &button && GetFocus() == host().handle(button); }, 3s));
     for (WORD vk : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
         const int before = clicks;
         w32test::pressKey(vk);
@@ -279,6 +280,54 @@ TEST(Win32Host, ClickAndKeyboardPressReachTheButtonOnce) {
         w32test::pumpFor(150ms);
         EXPECT_EQ(clicks, before + 1) << "key " << vk << " pressed more than once";
     }
+    form.Unload();
+}
+
+// Space as Windows' own buttons take it: pressed while held (repeats
+// included), clicked once when let go.
+TEST(Win32Host, SpaceHeldOnAButtonShowsItPressedAndClicksOnlyOnRelease) {
+    Runtime runtime{host()};
+    Form form{runtime, mouseDesign()};
+    int clicks = 0;
+    form.on("Command1", Event::Click, [&] { ++clicks; });
+    form.Show();
+    HWND w = host().window(form);
+    Control& button = *form.peek("Command1");
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }, 3s));
+    w32test::pressKey(VK_TAB);
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(button); }, 3s));
+    auto pushed = [&] { return (SendMessageW(host().handle(button), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; };
+    w32test::keyEvent(VK_SPACE, false);
+    EXPECT_TRUE(pumpUntil(pushed, 3s)) << "not shown pressed";
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        w32test::pumpFor(100ms);
+        w32test::keyEvent(VK_SPACE, false);  // the key still held
+    }
+    w32test::pumpFor(200ms);
+    EXPECT_EQ(clicks, 0) << "clicked while Space is held";
+    EXPECT_TRUE(pushed());
+    w32test::keyEvent(VK_SPACE, true);
+    EXPECT_TRUE(pumpUntil([&] { return clicks == 1; }, 3s));
+    w32test::pumpFor(150ms);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(pushed());
+    form.Unload();
+}
+
+// The focus leaves a control that is disabled: to the next stop, on the
+// screen's own keyboard focus too.
+TEST(Win32Host, TheFocusLeavesAControlThatIsDisabled) {
+    Runtime runtime{host()};
+    Form form{runtime, mouseDesign()};
+    form.Show();
+    HWND w = host().window(form);
+    Control& option = *form.peek("Option1");
+    Control& button = *form.peek("Command1");
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w && GetFocus() == host().handle(option); }, 3s));
+    option.setEnabled(false);
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(button); }, 3s));
+    EXPECT_EQ(host().focused(form), &button);
+    EXPECT_FALSE(IsWindowEnabled(host().handle(option)));
     form.Unload();
 }
 

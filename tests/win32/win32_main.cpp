@@ -103,6 +103,14 @@ void pressKey(WORD vk, bool shift) {
     SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
 }
 
+void keyEvent(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
 }  // namespace w32test
 
 int main(int argc, char** argv) {

@@ -54,7 +54,11 @@ TEST_P(EveryScreen, IsAWindowOfItsClientSizeDecorationAndPlace) {
     const LONG style = GetWindowLongW(w, GWL_STYLE), ex = GetWindowLongW(w, GWL_EXSTYLE);
     EXPECT_EQ((style & WS_CAPTION) == WS_CAPTION, d.border != FormBorder::None);
     EXPECT_EQ((style & WS_SYSMENU) != 0, d.controlBox) << "close box and system menu";
-    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX), 0) << "fixed in size";
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0) << "fixed in size";
+    // The minimise box that lets Wine report a window manager's minimise,
+    // where no system menu would draw it: it is never seen.
+    EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, !d.showInTaskbar && !d.controlBox) << "minimise box";
+    EXPECT_FALSE((style & WS_MINIMIZEBOX) && (style & WS_SYSMENU)) << "a minimise box drawn";
     if (d.border == FormBorder::FixedDialog) {
         EXPECT_NE(ex & WS_EX_DLGMODALFRAME, 0);
     }
@@ -65,10 +69,23 @@ TEST_P(EveryScreen, IsAWindowOfItsClientSizeDecorationAndPlace) {
     EXPECT_NE(SendMessageW(w, WM_GETICON, ICON_SMALL, 0), 0);
 
     if (d.startPosition == StartPosition::CenterScreen) {
-        RECT area;
+        RECT area, frame;
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        EXPECT_EQ(client.left, area.left + (area.right - area.left - win32::px(d.clientWidth)) / 2);
-        EXPECT_EQ(client.top, area.top + (area.bottom - area.top - win32::px(d.clientHeight)) / 2);
+        GetWindowRect(w, &frame);
+        // Centred on the work area; a window larger than it keeps its
+        // frame's top-left corner (the title bar) on it.
+        const int x = area.left + (area.right - area.left - win32::px(d.clientWidth)) / 2;
+        const int y = area.top + (area.bottom - area.top - win32::px(d.clientHeight)) / 2;
+        if (x - (client.left - frame.left) >= area.left) {
+            EXPECT_EQ(client.left, x);
+        } else {
+            EXPECT_EQ(frame.left, area.left);
+        }
+        if (y - (client.top - frame.top) >= area.top) {
+            EXPECT_EQ(client.top, y);
+        } else {
+            EXPECT_EQ(frame.top, area.top);
+        }
     } else {
         EXPECT_EQ(client.left, win32::px(d.left));
         EXPECT_EQ(client.top, win32::px(d.top));

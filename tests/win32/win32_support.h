@@ -45,5 +45,7 @@ RECT clientOnScreen(HWND w);
 // Real input: the pointer to a point of a window's client area; a key.
 void pointerTo(HWND w, int x, int y);
 void pressKey(WORD vk, bool shift = false);
+// A key down alone (held: a second one is the platform's repeat), or up.
+void keyEvent(WORD vk, bool up);
 
 }  // namespace w32test

@@ -2,11 +2,18 @@
 // the previous one plus the interval, so a tick that runs late does not
 // push the ones after it: a hundred ticks of 300 ms end 30 s after the start,
 // give or take one tick's lateness, however long each tick took.
+//
+// One schedule per running timer, kept by the host on its own clock. A host
+// whose platform arms one-shot delays (a single-shot timer, SetTimer, a
+// page's setTimeout) uses it as it is: start() and arm delayMs(now); when
+// the delay fires, advance(now), arm delayMs(now) again, and only then run
+// the tick (Runtime::tick), so that a tick whose handler waits in a box does
+// not hold its timer back.
 #pragma once
 
 #include <chrono>
 
-namespace rt::qt {
+namespace rt {
 
 class TickSchedule {
 public:
@@ -42,4 +49,4 @@ private:
     Time deadline_{};
 };
 
-}  // namespace rt::qt
+}  // namespace rt

@@ -1,0 +1,55 @@
+// Start-up in a web page: the program's screens on the browser host. The
+// page calls the functions below for its input; between calls nothing runs.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/program.h"
+#include "runtime/web/web_host.h"
+
+namespace {
+
+rt::web::WebHost& host() {
+    static rt::web::WebHost h;
+    return h;
+}
+
+app::Program& program() {
+    static app::Program p(host());
+    return p;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zx_start() {
+    host().attach(program().runtime());
+    host().start([] { program().start(); });
+}
+EMSCRIPTEN_KEEPALIVE void zx_move(int form, double x, double y) { host().pointerMoved(form, x, y); }
+EMSCRIPTEN_KEEPALIVE void zx_down(int form, double x, double y) { host().pointerPressed(form, x, y); }
+EMSCRIPTEN_KEEPALIVE void zx_up(int form, double x, double y) { host().pointerReleased(form, x, y); }
+EMSCRIPTEN_KEEPALIVE void zx_key(int form, const char* name, int down, int shift, int repeat) {
+    host().key(form, name, down != 0, shift != 0, repeat != 0);
+}
+EMSCRIPTEN_KEEPALIVE int zx_key_taken() { return host().keyTaken() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void zx_delay(int timer) { host().delayOver(timer); }
+EMSCRIPTEN_KEEPALIVE void zx_dismiss(int box) { host().dismiss(box); }
+EMSCRIPTEN_KEEPALIVE void zx_close(int form) { host().closeRequested(form); }
+EMSCRIPTEN_KEEPALIVE void zx_text(int control, const char* text) { host().textEdited(control, text); }
+// Every screen's design table, for the tests (a JSON array; the caller
+// frees it).
+EMSCRIPTEN_KEEPALIVE char* zx_designs() {
+    const std::string all = rt::web::designsJson(program().runtime().forms());
+    char* out = static_cast<char*>(std::malloc(all.size() + 1));
+    std::memcpy(out, all.c_str(), all.size() + 1);
+    return out;
+}
+EMSCRIPTEN_KEEPALIVE int zx_fibers() { return int(host().fibers()); }
+
+}  // extern "C"
+
+int main() { return 0; }

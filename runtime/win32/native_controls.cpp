@@ -1,0 +1,96 @@
+// The kinds made of native child windows: push button, option button, text
+// box and progress bar. The host subclasses each window once it is made
+// (input.cpp) and keeps its place, visibility and enabled state.
+#include "runtime/win32/binding.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/win32/drawing.h"
+
+namespace rt::win32 {
+
+namespace {
+
+HWND create(const wchar_t* cls, DWORD style, DWORD ex, HWND parent, const RECT& r, HFONT font) {
+    HWND h = CreateWindowExW(ex, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, r.left, r.top, r.right - r.left,
+                             r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (h) SendMessageW(h, WM_SETFONT, WPARAM(font), FALSE);
+    return h;
+}
+
+void showCaption(Control& c, HWND h, Prop p) {
+    if (p == Prop::Caption) SetWindowTextW(h, wide(c.Caption()).c_str());
+}
+
+HWND makePushButton(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
+    return create(L"BUTTON", BS_PUSHBUTTON, 0, parent, r, gdi.fontOf(c));
+}
+
+HWND makeOptionButton(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
+    return create(L"BUTTON", BS_RADIOBUTTON | BS_VCENTER, 0, parent, r, gdi.fontOf(c));
+}
+
+void showOptionButton(Control& c, HWND h, Prop p) {
+    showCaption(c, h, p);
+    // The selection is the model's: the button never checks itself.
+    if (p == Prop::Selected) SendMessageW(h, BM_SETCHECK, c.Selected() ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+HWND makeTextBox(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
+    const auto& d = c.design();
+    DWORD style = d.align == Align::Right ? ES_RIGHT : d.align == Align::Center ? ES_CENTER : ES_LEFT;
+    if (d.locked) style |= ES_READONLY;
+    if (d.multiLine) {
+        style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        if (d.scrollBars == ScrollBars::Vertical || d.scrollBars == ScrollBars::Both) style |= WS_VSCROLL;
+        if (d.scrollBars == ScrollBars::Horizontal || d.scrollBars == ScrollBars::Both)
+            style |= WS_HSCROLL | ES_AUTOHSCROLL;
+    } else {
+        style |= ES_AUTOHSCROLL;
+    }
+    HWND h = create(L"EDIT", style, WS_EX_CLIENTEDGE, parent, r, gdi.fontOf(c));
+    if (h && d.maxLength > 0) SendMessageW(h, EM_SETLIMITTEXT, WPARAM(d.maxLength), 0);
+    return h;
+}
+
+// Text boxes break lines at CR LF; the model keeps the text as written.
+std::wstring editText(const std::string& s) {
+    std::wstring w = wide(s), out;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (w[i] == L'\n' && (i == 0 || w[i - 1] != L'\r')) out += L'\r';
+        out += w[i];
+    }
+    return out;
+}
+
+void showTextBox(Control& c, HWND h, Prop p) {
+    if (p == Prop::Caption) SetWindowTextW(h, editText(c.Caption()).c_str());
+}
+
+HWND makeProgressBar(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
+    HWND h = create(PROGRESS_CLASSW, 0, 0, parent, r, gdi.fontOf(c));
+    if (!h) return nullptr;
+    const auto& d = c.design();
+    SendMessageW(h, PBM_SETRANGE32, WPARAM(int(std::floor(d.min))), LPARAM(int(std::floor(d.max))));
+    // The classic bar: blocks of the selection colour on the button face.
+    SendMessageW(h, PBM_SETBARCOLOR, 0, LPARAM(GetSysColor(COLOR_HIGHLIGHT)));
+    SendMessageW(h, PBM_SETBKCOLOR, 0, LPARAM(GetSysColor(COLOR_BTNFACE)));
+    return h;
+}
+
+void showProgressBar(Control& c, HWND h, Prop p) {
+    if (p == Prop::Value)
+        SendMessageW(h, PBM_SETPOS, WPARAM(int(std::floor(std::clamp(c.Value(), c.Min(), c.Max())))), 0);
+}
+
+}  // namespace
+
+const Binding kPushButton{.make = makePushButton, .show = showCaption, .pressable = true};
+const Binding kOptionButton{.make = makeOptionButton, .show = showOptionButton, .pressable = true, .arrows = true};
+const Binding kTextBox{.make = makeTextBox, .show = showTextBox};
+const Binding kProgressBar{.make = makeProgressBar, .show = showProgressBar};
+
+}  // namespace rt::win32

@@ -1,0 +1,93 @@
+// The font plan: for each font a design asks for, the face, size and bold
+// every host draws, with the classic faces there and without them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/font_plan.h"
+
+using namespace rt;
+
+namespace {
+
+// fonts-wine's faces: strikes at 11, 13 and 16 px in both weights, Tahoma.
+FaceSet classicFaces(bool wholePixels = true) {
+    FaceSet f;
+    f.hasStrike = [](int px, bool) { return px == 11 || px == 13 || px == 16; };
+    f.hasTahoma = [] { return true; };
+    f.wholePixels = wholePixels;
+    return f;
+}
+
+FaceSet noFaces() {
+    FaceSet f;
+    f.hasStrike = [](int, bool) { return false; };
+    f.hasTahoma = [] { return false; };
+    return f;
+}
+
+}  // namespace
+
+TEST(FontPlan, EveryFontOfTheDesignsWithTheClassicFaces) {
+    struct Case {
+        FontSpec spec;
+        FontPlan plan;
+    };
+    const std::vector<Case> cases{
+        {{"MS Sans Serif", 8.25f, false}, {Face::SansSerifStrike, "MS Sans Serif", 11}},
+        {{"MS Sans Serif", 8.25f, true}, {Face::SansSerifStrike, "MS Sans Serif", 11, true}},
+        {{"MS Sans Serif", 9.75f, false}, {Face::SansSerifStrike, "MS Sans Serif", 13}},
+        {{"MS Sans Serif", 12, true}, {Face::SansSerifStrike, "MS Sans Serif", 16, true}},
+        // No strike at 24 px: Tahoma at that size, not the 16 px strike.
+        {{"MS Sans Serif", 18, true}, {Face::Tahoma, "Tahoma", 24, false, true, 2}},
+        {{"MS Sans Serif", 13.5f, false}, {Face::Tahoma, "Tahoma", 18}},
+        {{"", 0, false}, {Face::SansSerifStrike, "MS Sans Serif", 11}},
+        // Bold Tahoma is the regular face emboldened, a twelfth wider.
+        {{"Tahoma", 8.25f, true}, {Face::Tahoma, "Tahoma", 11, false, true, 1}},
+        {{"Tahoma", 24, true}, {Face::Tahoma, "Tahoma", 32, false, true, 2}},
+        {{"Tahoma", 9.75f, false}, {Face::Tahoma, "Tahoma", 13}},
+        {{"Arial", 10, true}, {Face::Named, "Arial", 13, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(planFont(c.spec, classicFaces()), c.plan)
+            << c.spec.name << " " << c.spec.size << (c.spec.bold ? " bold" : "") << ": got "
+            << toString(planFont(c.spec, classicFaces()).face) << " " << planFont(c.spec, classicFaces()).pixelSize;
+}
+
+TEST(FontPlan, OnADenseScreenTahomaStandsInForTheStrikes) {
+    EXPECT_EQ(planFont({"MS Sans Serif", 8.25f, true}, classicFaces(false)),
+              (FontPlan{Face::TahomaAsStrike, "Tahoma", 11, false, true}));
+    EXPECT_EQ(planFont({"MS Sans Serif", 18, true}, classicFaces(false)),
+              (FontPlan{Face::Tahoma, "Tahoma", 24, false, true, 2}))
+        << "no strike to stand in for: Tahoma as on any screen";
+}
+
+TEST(FontPlan, WithoutTheClassicFacesTheMachinesSansFaceAtTheSameSizes) {
+    for (const FontSpec& spec : {FontSpec{"MS Sans Serif", 8.25f, false}, FontSpec{"MS Sans Serif", 18, true},
+                                 FontSpec{"Tahoma", 9.75f, true}}) {
+        const FontPlan p = planFont(spec, noFaces());
+        EXPECT_EQ(p.face, Face::Fallback) << spec.name << " " << spec.size;
+        EXPECT_EQ(p.family, "DejaVu Sans");
+        EXPECT_EQ(p.boldFace, spec.bold) << "the sans face has a real bold";
+        EXPECT_FALSE(p.embolden);
+    }
+}
+
+TEST(FontPlan, AsksForAFaceOnlyWhenItNeedsToKnow) {
+    std::set<std::string> asked;
+    FaceSet f;
+    f.hasStrike = [&](int px, bool bold) {
+        asked.insert("strike " + std::to_string(px) + (bold ? " bold" : ""));
+        return px == 11;
+    };
+    f.hasTahoma = [&] {
+        asked.insert("tahoma");
+        return true;
+    };
+    planFont({"MS Sans Serif", 8.25f, false}, f);
+    EXPECT_EQ(asked, (std::set<std::string>{"strike 11"})) << "a strike there: Tahoma is not loaded for it";
+    planFont({"MS Sans Serif", 12, true}, f);
+    EXPECT_EQ(asked, (std::set<std::string>{"strike 11", "strike 16 bold", "tahoma"}));
+}

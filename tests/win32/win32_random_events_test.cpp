@@ -1,0 +1,287 @@
+// Random real input for the whole program on the Win32 host (under Wine
+// here), checked after every event with the same rules as on the other
+// hosts (tests/core/random_events.h).
+//
+// Input goes through SendInput (the pointer, its button, the keys) and
+// window messages (the window manager's close, a box closed as the host
+// closes one); each event is checked once its input has been taken. The
+// events come from a thread timer, so that they go on inside the nested loop
+// of an open box. Time is real: an "advance" lets up to 50 ms pass, so the
+// long runs are reached by starting every other program at the next of the
+// thirteen screens. Real input is slow here, so the run is short
+// (ZORNEX_WIN32_RANDOM_EVENTS chooses another length, ZORNEX_RANDOM_SEED
+// another seed).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/program.h"
+#include "runtime/form.h"
+#include "runtime/hit_test.h"
+#include "tests/core/random_events.h"
+#include "tests/win32/win32_support.h"
+
+using namespace std::chrono_literals;
+using w32test::host;
+
+namespace {
+
+const char* const kScreens[] = {"Form4", "Form1", "Form2",    "Form5", "Form3", "format", "titri",
+                                "Formlast", "save", "save2", "drvspase", "calc", "scand"};
+
+void sendButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+}
+
+class Win32RandomEvents {
+public:
+    Win32RandomEvents(std::uint64_t seed, std::size_t count) : seed_(seed), count_(count), rng_(seed) {}
+
+    // Runs every event; "" or the broken rule with what led to it.
+    std::string run() {
+        const auto t0 = std::chrono::steady_clock::now();
+        while (done_ < count_ && failure_.empty()) {
+            startProgram();
+            timer_ = SetTimer(nullptr, 0, 5, tick);
+            self() = this;
+            // Until this program has ended (every box's loop unwinds by
+            // itself then) or the run is over.
+            w32test::pumpUntil([&] { return (ended_ && !pending_) || done_ >= count_ || !failure_.empty(); }, 600s);
+            KillTimer(nullptr, timer_);
+            // Unwinds the boxes' loops before the screens go.
+            for (HWND b : host().openBoxes()) PostMessageW(b, WM_COMMAND, IDOK, 0);
+            w32test::pumpUntil([] { return host().openBoxes().empty(); }, 5s);
+            for (rt::Form* f : program_->runtime().forms())
+                if (f->loaded()) f->Unload();
+            w32test::pumpFor(20ms);
+            program_.reset();
+        }
+        host().setQuitHandler([] {});
+        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return failure_;
+    }
+
+    std::size_t events() const { return done_; }
+    double seconds() const { return seconds_; }
+    std::size_t programs() const { return programs_; }
+    std::size_t maxBoxes() const { return maxBoxes_; }
+    const std::set<std::string>& seen() const { return seen_; }
+    const std::map<std::string, int>& endings() const { return endings_; }
+
+private:
+    static Win32RandomEvents*& self() {
+        static Win32RandomEvents* s = nullptr;
+        return s;
+    }
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (self()) self()->turn();
+    }
+
+    void startProgram() {
+        ++programs_;
+        life_.clear();
+        ended_ = false;
+        pending_ = false;
+        natural_ = programs_ % 2 == 1;
+        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % 13];
+        program_ = std::make_unique<app::Program>(host());
+        host().setQuitHandler([this] { ended_ = true; });
+        program_->start();
+        if (start_ != "Form4") {
+            program_->screen(start_).Show();
+            program_->screen("Form4").Unload();
+        }
+        w32test::pumpFor(30ms);
+    }
+
+    // One turn: check the event in flight once its input is taken, or send
+    // the next one.
+    void turn() {
+        if (busy_ || done_ >= count_ || !failure_.empty()) return;
+        busy_ = true;
+        if (pending_) {
+            // The event that ended the program is checked too.
+            if (GetQueueStatus(QS_INPUT) == 0 && std::chrono::steady_clock::now() >= settleAt_) {
+                pending_ = false;
+                checkEvent();
+            }
+        } else if (!ended_) {
+            const fuzz::Event e = fuzz::generate(rng_, shape());
+            life_.push_back(e);
+            apply(e);
+            pending_ = true;
+        }
+        busy_ = false;
+    }
+
+    fuzz::Shape shape() {
+        fuzz::Shape s;
+        s.boxes = int(host().openBoxes().size());
+        return s;
+    }
+
+    // The screen whose window a point of the screen lies in, if any.
+    rt::Form* formAt(POINT p) {
+        HWND w = WindowFromPoint(p);
+        for (; w; w = GetParent(w))
+            for (rt::Form* f : program_->runtime().forms())
+                if (f->loaded() && host().window(*f) == w) return f;
+        return nullptr;
+    }
+
+    rt::Form* foreground() {
+        HWND fg = GetForegroundWindow();
+        for (rt::Form* f : program_->runtime().forms())
+            if (f->loaded() && host().window(*f) == fg) return f;
+        return nullptr;
+    }
+
+    void apply(const fuzz::Event& e) {
+        app::Program& p = *program_;
+        fuzz::Observed& o = last_;
+        o = fuzz::Observed{};
+        o.last = e.act;
+        o.naturalStart = natural_;
+        const bool boxes = !p.runtime().openBoxes().empty();
+        auto wait = 25ms;
+        switch (e.act) {
+        case fuzz::Act::Click:
+        case fuzz::Act::Move: {
+            rt::Form* f = fuzz::screenOf(p, e);
+            HWND w = f ? host().window(*f) : nullptr;
+            if (!w) break;
+            float x, y;
+            fuzz::aim(*f, e, x, y);
+            const rt::Control* c = rt::hitTest(*f, x, y);
+            o.lastTarget = fuzz::targetName(*f, c);
+            POINT at{int(x) / rt::kTwipsPerPixel, int(y) / rt::kTwipsPerPixel};
+            POINT onScreen = at;
+            ClientToScreen(w, &onScreen);
+            // A window in front (a box, another screen) takes the click there.
+            o.lastTargetTookInput = !boxes && (!c || c->effectivelyEnabled()) && formAt(onScreen) == f;
+            w32test::pointerTo(w, at.x, at.y);
+            if (e.act == fuzz::Act::Click) {
+                sendButton(true);
+                sendButton(false);
+            }
+            break;
+        }
+        case fuzz::Act::Press:
+            if (!boxes)
+                if (rt::Form* f = foreground())
+                    if (const rt::Control* c = host().focused(*f)) o.lastTarget = fuzz::targetName(*f, c);
+            w32test::pressKey(VK_SPACE);
+            break;
+        case fuzz::Act::Tab: w32test::pressKey(VK_TAB, e.back); break;
+        case fuzz::Act::Arrow: w32test::pressKey(e.back ? VK_UP : VK_DOWN); break;
+        case fuzz::Act::Dismiss: {
+            const auto open = host().openBoxes();
+            if (open.empty()) break;
+            const std::size_t nth = e.box % open.size();
+            HWND ok = GetDlgItem(open[nth], IDOK);
+            if (nth + 1 == open.size() && e.back && ok) {
+                RECT r;
+                GetClientRect(ok, &r);
+                w32test::pointerTo(ok, r.right / 2, r.bottom / 2);  // a click on OK of the box in front
+                sendButton(true);
+                sendButton(false);
+            } else {
+                PostMessageW(open[nth], WM_COMMAND, IDOK, 0);  // as the host closes a box
+            }
+            break;
+        }
+        case fuzz::Act::Advance: wait = std::chrono::milliseconds(std::min<std::int64_t>(e.ms, 50)); break;
+        case fuzz::Act::Close:
+            if (rt::Form* f = fuzz::screenOf(p, e)) {
+                o.lastTarget = f->name();
+                PostMessageW(host().window(*f), WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            break;
+        }
+        settleAt_ = std::chrono::steady_clock::now() + wait;
+    }
+
+    void checkEvent() {
+        app::Program& p = *program_;
+        fuzz::Observed& o = last_;
+        o.ended = ended_;
+        o.activeKnown = false;
+        if (rt::Form* f = foreground()) {
+            o.active = f;
+            o.activeKnown = true;
+        }
+        maxBoxes_ = std::max(maxBoxes_, host().openBoxes().size());
+        for (const rt::Form* f : fuzz::shownScreens(p)) seen_.insert(f->name());
+        if (o.ended) endings_[o.lastTarget]++;
+        std::string broken = fuzz::check(p, o);
+        if (broken.empty()) broken = checkWindows();
+        ++done_;
+        if (broken.empty()) return;
+        failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(done_ - 1) + ": " + broken +
+                   "\nevents since this program started" + (natural_ ? "" : " at " + start_) + ":\n";
+        for (std::size_t i = 0; i < life_.size(); ++i)
+            failure_ += "  " + std::to_string(i + 1) + ". " + fuzz::describe(life_[i]) + "\n";
+    }
+
+    // What the windows show agrees with the model.
+    std::string checkWindows() {
+        for (rt::Form* f : program_->runtime().forms()) {
+            HWND w = host().window(*f);
+            if (f->loaded() != (w != nullptr)) return "shown: " + f->name() + " has a window only while loaded";
+            if (w && (IsWindowVisible(w) != FALSE) != f->shown())
+                return "shown: the window of " + f->name() + " is visible iff shown";
+        }
+        std::size_t modelBoxes = 0;
+        for (const rt::MessageBox* b : program_->runtime().openBoxes()) modelBoxes += b->dismissed ? 0 : 1;
+        std::size_t visible = 0;
+        for (HWND b : host().openBoxes()) visible += IsWindowVisible(b) ? 1 : 0;
+        if (visible > modelBoxes) return "boxes: a box is on show that the layer has closed";
+        return "";
+    }
+
+    std::uint64_t seed_;
+    std::size_t count_;
+    fuzz::Rng rng_;
+    UINT_PTR timer_ = 0;
+    std::unique_ptr<app::Program> program_;
+    bool ended_ = false, natural_ = true, pending_ = false, busy_ = false;
+    std::chrono::steady_clock::time_point settleAt_;
+    std::string start_;
+    std::vector<fuzz::Event> life_;
+    fuzz::Observed last_;
+    std::size_t done_ = 0, programs_ = 0, maxBoxes_ = 0;
+    double seconds_ = 0;
+    std::string failure_;
+    std::set<std::string> seen_;
+    std::map<std::string, int> endings_;
+};
+
+}  // namespace
+
+TEST(Win32RandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
+    const char* seedText = std::getenv("ZORNEX_RANDOM_SEED");
+    const std::uint64_t seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : 20261221;
+    const char* countText = std::getenv("ZORNEX_WIN32_RANDOM_EVENTS");
+    const std::size_t count = countText && *countText ? std::strtoull(countText, nullptr, 10) : 1000;
+    Win32RandomEvents r(seed, count);
+    const std::string failure = r.run();
+    std::string endings;
+    for (const auto& [how, n] : r.endings()) endings += " " + how + " x" + std::to_string(n);
+    std::printf("%zu Win32 events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
+                "screens met: %zu; ended by:%s\n",
+                r.events(), r.seconds(), double(r.events()) / r.seconds(), r.programs(), r.maxBoxes(),
+                r.seen().size(), endings.c_str());
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(r.events(), count);
+    EXPECT_GT(r.seen().size(), 6u) << "the run met many of the screens";
+    EXPECT_FALSE(r.endings().empty()) << "the programs that ended were checked at their end";
+}
