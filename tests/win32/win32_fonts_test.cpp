@@ -60,11 +60,12 @@ TEST_P(BoldTahoma, CarriesClearlyMoreInkThanTheRegularFace) {
     const FormDesign design{
         .name = "Bold",
         .caption = "Bold",
-        .clientWidth = 9000,
+        // Narrow enough to fit the screen at 192 dpi too (933 pixels).
+        .clientWidth = 7000,
         .clientHeight = 2400,
-        .controls = {{.kind = Kind::Label, .name = "Bold", .left = 120, .top = 120, .width = 8700, .height = 1000,
+        .controls = {{.kind = Kind::Label, .name = "Bold", .left = 120, .top = 120, .width = 6700, .height = 1000,
                       .caption = c.text, .font = {"Tahoma", c.points, true}},
-                     {.kind = Kind::Label, .name = "Regular", .left = 120, .top = 1260, .width = 8700, .height = 1000,
+                     {.kind = Kind::Label, .name = "Regular", .left = 120, .top = 1260, .width = 6700, .height = 1000,
                       .caption = c.text, .font = {"Tahoma", c.points, false}}},
     };
     Runtime runtime{host()};
@@ -72,7 +73,7 @@ TEST_P(BoldTahoma, CarriesClearlyMoreInkThanTheRegularFace) {
     form.Show();
     HWND w = host().window(form);
     ASSERT_TRUE(w);
-    SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE);
     UpdateWindow(w);
     w32test::pumpFor(300ms);
     const RECT client = w32test::clientOnScreen(w);
@@ -80,6 +81,13 @@ TEST_P(BoldTahoma, CarriesClearlyMoreInkThanTheRegularFace) {
         return RECT{client.left + win32::px(d.left), client.top + win32::px(d.top),
                     client.left + win32::px(d.left + d.width), client.top + win32::px(d.top + d.height)};
     };
+    // Off the screen, both areas would read as black: as much ink each.
+    for (const ControlDesign& d : design.controls) {
+        const RECT r = area(d);
+        ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                    r.bottom <= GetSystemMetrics(SM_CYSCREEN))
+            << d.name << " is not all on the screen";
+    }
     const int bold = inkOf(area(design.controls[0])), regular = inkOf(area(design.controls[1]));
     form.Unload();
     w32test::pumpFor(20ms);
