@@ -2,9 +2,13 @@
 // rounds of shuffled order in one run, printed as a markdown table.
 //   zornex_bench WORKDIR [--quick]
 // WORKDIR receives the decoded splash picture, the children's error output
-// (children.log) and the table (bench.md).
+// (children.log) and the table (bench.md). The Windows rows run the Windows
+// program and its reference under Wine: ZORNEX_BENCH_WIN_PROGRAM and
+// ZORNEX_BENCH_WIN_REFERENCE name the two .exe files, ZORNEX_BENCH_WINEPREFIX
+// a prefix made for them (scripts/bench sets all three).
 #include <execinfo.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -54,6 +58,9 @@ struct Config {
     int simRounds = 5;
     std::string randomEvents = "1000000";
     int randomRounds = 3;
+    int wineRounds = 20;
+    bool windowsOnly = false;  // --windows: the rows under Wine alone
+    std::string winProgram, winReference, winePrefix;
 };
 
 std::mt19937& rng() {
@@ -331,6 +338,77 @@ void realWindows(const Config& c, X& x, const Picture& splash, const std::vector
     }
 }
 
+// The Windows program and its reference under Wine, warm: one wineserver
+// kept running for the whole set (as on a desktop where Wine already runs),
+// each .exe started once before counting.
+struct WineFigures {
+    std::map<std::string, Stats> painted, mapped, rss, anon;
+};
+
+void underWine(const Config& c, X& x, WineFigures& f) {
+    const std::vector<std::string> env{"WINEPREFIX=" + c.winePrefix, "WINEDEBUG=-all",
+                                       "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+    if (run({"wineserver", "-p"}, {.env = env, .stderrFile = log(c)}) != 0) fail("wineserver did not start");
+    // The splash as Wine's own decoder gives it (a few levels off Qt's).
+    const std::string ppm = c.work + "/splash-wine.ppm";
+    if (run({"wine", c.winReference, "--dump", ppm}, {.env = env, .stderrFile = log(c)}) != 0)
+        fail("the Win32 reference cannot decode the splash");
+    const Picture splash = Picture::readPpm(ppm);
+    const std::vector<Subject> subjects{{"program", {"wine", c.winProgram}, true},
+                                        {"reference", {"wine", c.winReference}, false}};
+    // Wine's launcher (start.exe) starts the program as a process of its
+    // own: that one owns the window and is the one measured.
+    auto baseName = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+    auto end = [](pid_t launcher, long owner) {
+        if (owner > 0) kill(pid_t(owner), SIGTERM);
+        stop(launcher);
+        for (int i = 0; owner > 0 && i < 250 && kill(pid_t(owner), 0) == 0; ++i) sleepMs(20);
+        if (owner > 0) kill(pid_t(owner), SIGKILL);
+    };
+    auto startWine = [&](const Subject& s, pid_t& pid) {
+        const auto up = x.startUp([&] { return spawn(s.argv, {.env = env, .stderrFile = log(c)}); }, pid, splash,
+                                  kSplashW, kSplashH, kSplashRows, 30000, baseName(s.argv.back()));
+        if (!up) {
+            stop(pid);
+            run({"wineserver", "-k"}, {.env = env, .stderrFile = log(c)});
+            fail("Wine, " + s.name + ": no painted splash within 30 s (see " + log(c) + ")");
+        }
+        return *up;
+    };
+    for (const Subject& s : subjects) {
+        pid_t pid = -1;
+        const StartUp up = startWine(s, pid);
+        end(pid, up.owner);
+    }
+    std::fprintf(stderr, "under Wine: %d rounds\n", c.wineRounds);
+    for (int round = 0; round < c.wineRounds; ++round) {
+        std::vector<Subject> order = subjects;
+        std::shuffle(order.begin(), order.end(), rng());
+        for (const Subject& s : order) {
+            pid_t pid = -1;
+            const StartUp up = startWine(s, pid);
+            f.painted[s.name].add(up.paintedMs);
+            f.mapped[s.name].add(up.mappedMs);
+            // Memory on every fourth round, once the splash has settled.
+            if (round % 4 == 0) {
+                sleepMs(1000);
+                const Memory m = memoryOf(pid_t(up.owner));
+                f.rss[s.name].add(m.rssKb);
+                f.anon[s.name].add(m.anonKb);
+            }
+            end(pid, up.owner);
+            sleepMs(100);
+        }
+    }
+    run({"wineserver", "-k"}, {.env = env, .stderrFile = log(c)});
+}
+
+double fileSize(const std::string& path) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) fail("no file " + path);
+    return double(st.st_size);
+}
+
 // The credits at rest in the real Qt host against a bare 5 ms timer, both in
 // windows of the virtual display.
 void creditsIdle(const Config& c, std::map<std::string, Stats>& cpu, std::map<std::string, Stats>& cpuClock) {
@@ -393,36 +471,40 @@ void timers(const Config& c, std::map<std::string, Stats>& out) {
 
 int runAll(const Config& c) {
     std::vector<Row> rows;
-    const std::string splashPpm = c.work + "/splash.ppm";
-    if (run({BENCH_REFERENCE, "--dump", splashPpm}, {.env = {"QT_QPA_PLATFORM=offscreen"}, .stderrFile = log(c)}) != 0)
-        fail("cannot decode the splash picture");
-    const Picture splash = Picture::readPpm(splashPpm);
-
     Session session(1024, 768);
     std::fprintf(stderr, "virtual display %s\n", session.name().c_str());
     const std::string where = machine(c);
     X x(session.name());
 
-    const std::vector<Subject> subjects{{"program", {BENCH_PROGRAM}, true},
-                                        {"reference", {BENCH_REFERENCE}, false}};
     WindowFigures w;
-    realWindows(c, x, splash, subjects, w);
     std::map<std::string, Stats> credits, creditsClock;
-    creditsIdle(c, credits, creditsClock);
+    if (!c.windowsOnly) {
+        const std::string splashPpm = c.work + "/splash.ppm";
+        if (run({BENCH_REFERENCE, "--dump", splashPpm}, {.env = {"QT_QPA_PLATFORM=offscreen"}, .stderrFile = log(c)}) !=
+            0)
+            fail("cannot decode the splash picture");
+        const Picture splash = Picture::readPpm(splashPpm);
+        const std::vector<Subject> subjects{{"program", {BENCH_PROGRAM}, true},
+                                            {"reference", {BENCH_REFERENCE}, false}};
+        realWindows(c, x, splash, subjects, w);
+        creditsIdle(c, credits, creditsClock);
+    }
+    WineFigures wine;
+    underWine(c, x, wine);
 
     std::map<std::string, Stats> timed;
-    timers(c, timed);
-
-    std::fprintf(stderr, "simulated host: %d rounds\n", c.simRounds);
-    Stats sim;
-    for (int i = 0; i < c.simRounds; ++i) sim.add(measured(c, {BENCH_SIM}, {}));
-    std::fprintf(stderr, "simulated host: %s random events, %d rounds, beside the screens on a thread\n",
-                 c.randomEvents.c_str(), c.randomRounds);
-    Stats randomEvents, randomEventsThread;
-    for (int i = 0; i < c.randomRounds; ++i) {
-        // In turns, so that a change in the machine's load falls on both.
-        randomEvents.add(measured(c, {BENCH_RANDOM_EVENTS, c.randomEvents}, {}));
-        randomEventsThread.add(measured(c, {BENCH_RANDOM_EVENTS_THREAD, c.randomEvents}, {}));
+    Stats sim, randomEvents, randomEventsThread;
+    if (!c.windowsOnly) {
+        timers(c, timed);
+        std::fprintf(stderr, "simulated host: %d rounds\n", c.simRounds);
+        for (int i = 0; i < c.simRounds; ++i) sim.add(measured(c, {BENCH_SIM}, {}));
+        std::fprintf(stderr, "simulated host: %s random events, %d rounds, beside the screens on a thread\n",
+                     c.randomEvents.c_str(), c.randomRounds);
+        for (int i = 0; i < c.randomRounds; ++i) {
+            // In turns, so that a change in the machine's load falls on both.
+            randomEvents.add(measured(c, {BENCH_RANDOM_EVENTS, c.randomEvents}, {}));
+            randomEventsThread.add(measured(c, {BENCH_RANDOM_EVENTS_THREAD, c.randomEvents}, {}));
+        }
     }
 
     const auto mb = [](const Stats& kb) {
@@ -431,64 +513,96 @@ int runAll(const Config& c) {
         return s;
     };
     const std::string runs = std::to_string(c.startRounds) + " + " + std::to_string(c.startRounds);
-    rows.push_back({"Start-up: exec to the splash mapped and painted (ms)", triple(w.painted["program"], 1),
-                    triple(w.painted["reference"], 1), ratioOf(w.painted["program"], w.painted["reference"]),
-                    "≤ 1.10", runs});
-    rows.push_back({"Start-up: exec to the splash mapped (ms)", triple(w.mapped["program"], 1),
-                    triple(w.mapped["reference"], 1), ratioOf(w.mapped["program"], w.mapped["reference"]), "", runs});
     const std::string idleRuns = std::to_string(c.idleRounds) + " + " + std::to_string(c.idleRounds);
-    rows.push_back({"RSS on the splash (MB)", triple(mb(w.rssSplash["program"]), 1),
-                    triple(mb(w.rssSplash["reference"]), 1), ratioOf(w.rssSplash["program"], w.rssSplash["reference"]),
-                    "≤ 1.15", idleRuns});
-    rows.push_back({"Anonymous memory on the splash (MB)", triple(mb(w.anonSplash["program"]), 1),
-                    triple(mb(w.anonSplash["reference"]), 1),
-                    ratioOf(w.anonSplash["program"], w.anonSplash["reference"]), "≤ 1.15", idleRuns});
-    rows.push_back({"RSS on the main screen (MB; reference: its splash)", triple(mb(w.rssMain), 1),
-                    triple(mb(w.rssSplash["reference"]), 1), ratioOf(w.rssMain, w.rssSplash["reference"]), "≤ 1.15",
-                    idleRuns});
-    rows.push_back({"Anonymous memory on the main screen (MB; reference: its splash)", triple(mb(w.anonMain), 1),
-                    triple(mb(w.anonSplash["reference"]), 1), ratioOf(w.anonMain, w.anonSplash["reference"]),
-                    "≤ 1.15", idleRuns});
-    const int span = c.cycles - c.firstCycles;
-    rows.push_back({"Growth, main screen → about box → main screen, cycles " + std::to_string(c.firstCycles) + " to " +
-                        std::to_string(c.cycles) + ": RSS / anonymous (KB per cycle)",
-                    num((w.cycleRssEnd - w.cycleRss100) / span, 2) + " / " +
-                        num((w.cycleAnonEnd - w.cycleAnon100) / span, 2),
-                    "", "", "≈ 0 (noise)",
-                    "1 (" + num(w.cycleMs, 1) + " ms a cycle, " + std::to_string(w.cycleRetries) + " clicks repeated)"});
-    const std::string per = " over " + num(c.idleMs / 1000.0, 0) + " s (ms of CPU)";
-    const std::string creditRuns = std::to_string(c.creditsRounds) + " + " + std::to_string(c.creditsRounds);
-    rows.push_back({"Idle CPU on the splash" + per + ", utime + stime", triple(w.cpuSplash["program"], 0),
-                    triple(w.cpuSplash["reference"], 0), ratioOf(w.cpuSplash["program"], w.cpuSplash["reference"]),
-                    "0", idleRuns});
-    rows.push_back({"Idle CPU on the splash" + per + ", process CPU clock", triple(w.cpuClockSplash["program"], 2),
-                    triple(w.cpuClockSplash["reference"], 2),
-                    ratioOf(w.cpuClockSplash["program"], w.cpuClockSplash["reference"]), "0", idleRuns});
-    rows.push_back({"Idle CPU on the credits at rest (5 ms timer) against a bare 5 ms timer" + per + ", utime + stime",
-                    triple(credits["program"], 0), triple(credits["reference"], 0),
-                    ratioOf(credits["program"], credits["reference"]), "≤ 1.10", creditRuns});
-    rows.push_back({"Idle CPU on the credits at rest against a bare 5 ms timer" + per + ", process CPU clock",
-                    triple(creditsClock["program"], 1), triple(creditsClock["reference"], 1),
-                    ratioOf(creditsClock["program"], creditsClock["reference"]), "≤ 1.10", creditRuns});
-    for (const TimerRun& t : kTimerRuns) {
-        const Stats& s = timed[t.screen];
-        if (s.empty()) continue;
-        Stats nominal;
-        nominal.add(t.nominalMs);
-        const double off = s.median() - t.nominalMs;
-        std::string goal = std::string(t.screen) == "format" ? "30000 ± 60 (0.2 %)" : "";
-        rows.push_back({t.what, triple(s, 1), "nominal " + std::to_string(t.nominalMs),
-                        ratioOf(s, nominal, 4) + " (" + (off >= 0 ? "+" : "") + num(off, 1) + " ms)", goal,
-                        std::to_string(s.v.size())});
+    if (!c.windowsOnly) {
+        rows.push_back({"Start-up: exec to the splash mapped and painted (ms)", triple(w.painted["program"], 1),
+                        triple(w.painted["reference"], 1), ratioOf(w.painted["program"], w.painted["reference"]),
+                        "≤ 1.10", runs});
+        rows.push_back({"Start-up: exec to the splash mapped (ms)", triple(w.mapped["program"], 1),
+                        triple(w.mapped["reference"], 1), ratioOf(w.mapped["program"], w.mapped["reference"]), "",
+                        runs});
+        rows.push_back({"RSS on the splash (MB)", triple(mb(w.rssSplash["program"]), 1),
+                        triple(mb(w.rssSplash["reference"]), 1),
+                        ratioOf(w.rssSplash["program"], w.rssSplash["reference"]), "≤ 1.15", idleRuns});
+        rows.push_back({"Anonymous memory on the splash (MB)", triple(mb(w.anonSplash["program"]), 1),
+                        triple(mb(w.anonSplash["reference"]), 1),
+                        ratioOf(w.anonSplash["program"], w.anonSplash["reference"]), "≤ 1.15", idleRuns});
+        rows.push_back({"RSS on the main screen (MB; reference: its splash)", triple(mb(w.rssMain), 1),
+                        triple(mb(w.rssSplash["reference"]), 1), ratioOf(w.rssMain, w.rssSplash["reference"]), "≤ 1.15",
+                        idleRuns});
+        rows.push_back({"Anonymous memory on the main screen (MB; reference: its splash)", triple(mb(w.anonMain), 1),
+                        triple(mb(w.anonSplash["reference"]), 1), ratioOf(w.anonMain, w.anonSplash["reference"]),
+                        "≤ 1.15", idleRuns});
+        const int span = c.cycles - c.firstCycles;
+        rows.push_back(
+            {"Growth, main screen → about box → main screen, cycles " + std::to_string(c.firstCycles) + " to " +
+                 std::to_string(c.cycles) + ": RSS / anonymous (KB per cycle)",
+             num((w.cycleRssEnd - w.cycleRss100) / span, 2) + " / " + num((w.cycleAnonEnd - w.cycleAnon100) / span, 2),
+             "", "", "≈ 0 (noise)",
+             "1 (" + num(w.cycleMs, 1) + " ms a cycle, " + std::to_string(w.cycleRetries) + " clicks repeated)"});
     }
-    rows.push_back({"Simulated host: backup countdown of 5,869 ticks of 10 s (16.3 h virtual), wall time (ms)",
-                    triple(sim, 1), "", "", "well under 1000", std::to_string(c.simRounds)});
-    const std::string randomRuns = std::to_string(c.randomRounds) + " + " + std::to_string(c.randomRounds);
-    rows.push_back({"Simulated host: " + c.randomEvents +
-                        " random events, every rule checked after each, wall time (ms; reference: the screens on a "
-                        "thread of their own)",
-                    triple(randomEvents, 0), triple(randomEventsThread, 0), ratioOf(randomEvents, randomEventsThread),
-                    c.randomEvents == "1000000" ? "< 2000" : "", randomRuns});
+    const std::string wineRuns = std::to_string(c.wineRounds) + " + " + std::to_string(c.wineRounds);
+    const std::string wineMemRuns =
+        std::to_string(wine.rss["program"].v.size()) + " + " + std::to_string(wine.rss["reference"].v.size());
+    rows.push_back(
+        {"Windows program under Wine, warm: exec to the splash mapped and painted (ms; reference: "
+         "a static Win32 program showing the JPEG through OleLoadPicture)",
+         triple(wine.painted["program"], 1), triple(wine.painted["reference"], 1),
+         ratioOf(wine.painted["program"], wine.painted["reference"]), "≤ 1.10", wineRuns});
+    rows.push_back({"Windows program under Wine, warm: exec to the splash mapped (ms)",
+                    triple(wine.mapped["program"], 1), triple(wine.mapped["reference"], 1),
+                    ratioOf(wine.mapped["program"], wine.mapped["reference"]), "", wineRuns});
+    rows.push_back({"Windows program under Wine: RSS on the splash (MB)", triple(mb(wine.rss["program"]), 1),
+                    triple(mb(wine.rss["reference"]), 1), ratioOf(wine.rss["program"], wine.rss["reference"]), "",
+                    wineMemRuns});
+    rows.push_back({"Windows program under Wine: anonymous memory on the splash (MB)",
+                    triple(mb(wine.anon["program"]), 1), triple(mb(wine.anon["reference"]), 1),
+                    ratioOf(wine.anon["program"], wine.anon["reference"]), "", wineMemRuns});
+    {
+        Stats program, reference;
+        program.add(fileSize(c.winProgram));
+        reference.add(fileSize(c.winReference));
+        rows.push_back({"Windows program: file size of the 64-bit zornex.exe (bytes; reference: with its filler)",
+                        num(program.median(), 0), num(reference.median(), 0), ratioOf(program, reference),
+                        "≤ 524288 (512 KB)", "1"});
+    }
+    if (!c.windowsOnly) {
+        const std::string per = " over " + num(c.idleMs / 1000.0, 0) + " s (ms of CPU)";
+        const std::string creditRuns = std::to_string(c.creditsRounds) + " + " + std::to_string(c.creditsRounds);
+        rows.push_back({"Idle CPU on the splash" + per + ", utime + stime", triple(w.cpuSplash["program"], 0),
+                        triple(w.cpuSplash["reference"], 0), ratioOf(w.cpuSplash["program"], w.cpuSplash["reference"]),
+                        "0", idleRuns});
+        rows.push_back({"Idle CPU on the splash" + per + ", process CPU clock", triple(w.cpuClockSplash["program"], 2),
+                        triple(w.cpuClockSplash["reference"], 2),
+                        ratioOf(w.cpuClockSplash["program"], w.cpuClockSplash["reference"]), "0", idleRuns});
+        rows.push_back(
+            {"Idle CPU on the credits at rest (5 ms timer) against a bare 5 ms timer" + per + ", utime + stime",
+             triple(credits["program"], 0), triple(credits["reference"], 0),
+             ratioOf(credits["program"], credits["reference"]), "≤ 1.10", creditRuns});
+        rows.push_back({"Idle CPU on the credits at rest against a bare 5 ms timer" + per + ", process CPU clock",
+                        triple(creditsClock["program"], 1), triple(creditsClock["reference"], 1),
+                        ratioOf(creditsClock["program"], creditsClock["reference"]), "≤ 1.10", creditRuns});
+        for (const TimerRun& t : kTimerRuns) {
+            const Stats& s = timed[t.screen];
+            if (s.empty()) continue;
+            Stats nominal;
+            nominal.add(t.nominalMs);
+            const double off = s.median() - t.nominalMs;
+            std::string goal = std::string(t.screen) == "format" ? "30000 ± 60 (0.2 %)" : "";
+            rows.push_back({t.what, triple(s, 1), "nominal " + std::to_string(t.nominalMs),
+                            ratioOf(s, nominal, 4) + " (" + (off >= 0 ? "+" : "") + num(off, 1) + " ms)", goal,
+                            std::to_string(s.v.size())});
+        }
+        rows.push_back({"Simulated host: backup countdown of 5,869 ticks of 10 s (16.3 h virtual), wall time (ms)",
+                        triple(sim, 1), "", "", "well under 1000", std::to_string(c.simRounds)});
+        const std::string randomRuns = std::to_string(c.randomRounds) + " + " + std::to_string(c.randomRounds);
+        rows.push_back({"Simulated host: " + c.randomEvents +
+                            " random events, every rule checked after each, wall time (ms; reference: the screens on a "
+                            "thread of their own)",
+                        triple(randomEvents, 0), triple(randomEventsThread, 0),
+                        ratioOf(randomEvents, randomEventsThread), c.randomEvents == "1000000" ? "< 2000" : "",
+                        randomRuns});
+    }
 
     std::ostringstream md;
     md << "| Figure | Program: min / median / max | Reference: min / median / max | Ratio of medians | Goal | "
@@ -516,12 +630,23 @@ void onSignal(int sig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zornex_bench WORKDIR [--quick]\n");
+        std::fprintf(stderr, "usage: zornex_bench WORKDIR [--quick] [--windows]\n");
         return 2;
     }
     Config c;
     c.work = argv[1];
-    if (argc > 2 && std::strcmp(argv[2], "--quick") == 0) {
+    bool quick = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--windows") == 0) {
+            c.windowsOnly = true;
+        } else {
+            std::fprintf(stderr, "zornex_bench: unknown option %s (--quick, --windows)\n", argv[i]);
+            return 2;
+        }
+    }
+    if (quick) {
         // A smoke run of every figure, for working on the bench itself.
         c.startRounds = 3;
         c.idleRounds = 1;
@@ -533,6 +658,17 @@ int main(int argc, char** argv) {
         c.simRounds = 2;
         c.randomEvents = "20000";
         c.randomRounds = 1;
+        c.wineRounds = 4;
+    }
+    for (auto [name, field] : {std::pair{"ZORNEX_BENCH_WIN_PROGRAM", &c.winProgram},
+                               std::pair{"ZORNEX_BENCH_WIN_REFERENCE", &c.winReference},
+                               std::pair{"ZORNEX_BENCH_WINEPREFIX", &c.winePrefix}}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) {
+            std::fprintf(stderr, "zornex_bench: %s is not set (scripts/bench sets it)\n", name);
+            return 2;
+        }
+        *field = v;
     }
     signal(SIGINT, onSignal);
     signal(SIGTERM, onSignal);

@@ -212,8 +212,16 @@ bool X::shows(unsigned long window, const Picture& picture, int width, int rows)
     return samples > 0 && close * 100 >= samples * 98;
 }
 
+namespace {
+bool commandHolds(long pid, const std::string& text) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+}  // namespace
+
 std::optional<StartUp> X::startUp(const std::function<pid_t()>& launch, pid_t& pid, const Picture& picture, int width,
-                                  int height, int rows, int timeoutMs) {
+                                  int height, int rows, int timeoutMs, const std::string& ownerCommand) {
     XSelectInput(dpy_, root_, SubstructureNotifyMask);
     XSync(dpy_, True);  // forget what happened before
 
@@ -230,7 +238,7 @@ std::optional<StartUp> X::startUp(const std::function<pid_t()>& launch, pid_t& p
         if (!XGetWindowAttributes(dpy_, w, &a) || a.map_state == IsUnmapped) return false;
         if (a.width != width || a.height != height) return false;
         const long owner = cardinal(w, wmPid_);
-        return owner == pid;
+        return ownerCommand.empty() ? owner == pid : owner > 0 && commandHolds(owner, ownerCommand);
     };
     double mapped = 0;
     while (Clock::now() < end && !result) {
@@ -258,7 +266,7 @@ std::optional<StartUp> X::startUp(const std::function<pid_t()>& launch, pid_t& p
             continue;
         }
         if (shows(window, picture, width, rows)) {
-            result = StartUp{mapped, msBetween(t0, Clock::now()), window};
+            result = StartUp{mapped, msBetween(t0, Clock::now()), window, cardinal(window, wmPid_)};
         } else {
             sleepMs(1);
         }

@@ -57,6 +57,7 @@ struct StartUp {
     double mappedMs = 0;   // exec to the window mapped
     double paintedMs = 0;  // exec to its pixels showing the picture
     unsigned long window = 0;
+    long owner = 0;        // the process of the window (_NET_WM_PID)
 };
 
 class X {
@@ -68,9 +69,13 @@ public:
 
     // Starts a program with `launch` (which returns its pid) and waits for
     // its new top-level window of this size to be mapped, then polls the
-    // window's pixels until its top `rows` show `picture`.
+    // window's pixels until its top `rows` show `picture`. The window is the
+    // launched process's own, or with `ownerCommand` that of any process
+    // whose command line holds it (Wine runs a program in a process that
+    // its launcher starts).
     std::optional<StartUp> startUp(const std::function<pid_t()>& launch, pid_t& pid, const Picture& picture,
-                                   int width, int height, int rows, int timeoutMs);
+                                   int width, int height, int rows, int timeoutMs,
+                                   const std::string& ownerCommand = "");
 
     // Managed top-level windows of a process with this title and client size.
     std::vector<unsigned long> windows(pid_t pid, const std::string& title, int width, int height);

@@ -51,6 +51,19 @@ namespace {
 // the thread block through gs:, which GCC 12 takes for an access past an
 // empty array.
 thread_local void* tCurrent = nullptr;
+
+// Whether this thread is a fiber already. IsThreadAFiber is Vista's; the XP
+// build looks it up, and on XP itself, where it is missing, cannot tell.
+bool threadIsAFiber() {
+#if defined(_WIN32_WINNT) && _WIN32_WINNT < 0x0600
+    using Query = BOOL(WINAPI*)();
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsThreadAFiber")));
+    return query && query();
+#else
+    return IsThreadAFiber();
+#endif
+}
 }  // namespace
 
 struct Strand::Impl {
@@ -84,7 +97,7 @@ void Strand::resume() {
     if (s.done) return;
     // The thread stays a fiber from then on: other strands may use it too.
     if (!tCurrent) {
-        if (IsThreadAFiber()) throw std::logic_error("this thread was made a fiber elsewhere");
+        if (threadIsAFiber()) throw std::logic_error("this thread was made a fiber elsewhere");
         tCurrent = ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH);
         if (!tCurrent) throw std::runtime_error("ConvertThreadToFiberEx failed");
     }

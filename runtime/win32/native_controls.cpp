@@ -70,7 +70,26 @@ void showTextBox(Control& c, HWND h, Prop p) {
     if (p == Prop::Caption) SetWindowTextW(h, editText(c.Caption()).c_str());
 }
 
+// The progress bar lives in comctl32, the one control of ours that does:
+// loaded, and its classes registered, the first time one is made, so that
+// the start maps less (Wine's comctl32 registers every control it has).
+// Loaded by name, no manifest asks for version 6: every control keeps the
+// classic look.
+bool commonControlsReady() {
+    static const bool ready = [] {
+        HMODULE dll = LoadLibraryW(L"comctl32.dll");
+        if (!dll) return false;
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto init =
+            reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(dll, "InitCommonControlsEx")));
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        return init && init(&icc);
+    }();
+    return ready;
+}
+
 HWND makeProgressBar(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
+    if (!commonControlsReady()) return nullptr;
     HWND h = create(PROGRESS_CLASSW, 0, 0, parent, r, gdi.fontOf(c));
     if (!h) return nullptr;
     const auto& d = c.design();

@@ -2,7 +2,6 @@
 // into the forms layer.
 #include "runtime/win32/win32_host.h"
 
-#include <commctrl.h>
 #include <ole2.h>
 
 #include "runtime/form.h"
@@ -17,10 +16,8 @@ Win32Host::Win32Host(HINSTANCE instance) : instance_(instance) {
     g_host = this;
     // Declared DPI-aware before the first window, and the DPI read.
     dpi();
-    // The progress bar lives in comctl32. No manifest asks for version 6:
-    // every control keeps the classic look.
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&icc);
+    // comctl32 is loaded with the first progress bar (native_controls.cpp),
+    // not here: a program that shows none does not map it.
     // The splash picture is decoded by OLE.
     CoInitialize(nullptr);
 

@@ -1,8 +1,13 @@
 // The forms layer on the simulated host, with small screens of its own.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "runtime/convert.h"
 #include "runtime/runtime.h"
@@ -273,6 +278,102 @@ TEST(Convert, TextToNumberReportsFailure) {
     EXPECT_FALSE(ToNumber(std::string(309, '9'))) << "beyond the double range";
     EXPECT_TRUE(ToNumber(std::string(308, '9')));
 }
+
+TEST(Convert, NumbersToTextRoundToSevenDigitsWithExponentsOutsideTheUsualRange) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{1234567.5f, "1234568"}, Case{1234566.5f, "1234566"},  // ties to even
+             Case{1e7f, "1E+07"}, Case{12345678.0f, "1.234568E+07"}, Case{16777217.0f, "1.677722E+07"},
+             Case{9999999.5f, "1E+07"},  // the float next to 1E+07 is 1E+07
+             Case{0.0001f, "0.0001"}, Case{0.00012345f, "0.00012345"}, Case{0.00001f, "1E-05"},
+             Case{std::numeric_limits<float>::max(), "3.402823E+38"},
+             Case{std::numeric_limits<float>::denorm_min(), "1.401298E-45"}, Case{1e-38f, "9.999999E-39"},
+             Case{-2.5e-10f, "-2.5E-10"}, Case{0.99999997f, "0.9999999"}, Case{2.0f / 3, "0.6666667"},
+             Case{-1.0f / 3, "-0.3333333"}, Case{123.456f, "123.456"}, Case{1e20f, "1E+20"},
+             Case{99999.99f, "99999.99"}})
+        EXPECT_EQ(Str(c.value), c.text) << c.value;
+}
+
+TEST(Convert, TextToNumberIsCorrectlyRoundedUpToTheEdgesOfTheDoubleRange) {
+    using L = std::numeric_limits<double>;
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (const Case& c : {
+             Case{".5", 0.5}, Case{"5.", 5.0}, Case{"+.5", 0.5}, Case{"1E5", 1e5}, Case{"1e+05", 1e5},
+             Case{"-1e-05", -1e-5}, Case{"0.1", 0.1}, Case{"1e23", 1e23}, Case{"1e22", 1e22},
+             Case{"9007199254740993", 9007199254740992.0},  // ties to even
+             Case{"9007199254740995", 9007199254740996.0}, Case{"1e-310", 1e-310},
+             Case{"4.9406564584124654e-324", L::denorm_min()}, Case{"2.4703282292062328e-324", L::denorm_min()},
+             Case{"2.2250738585072014e-308", L::min()}, Case{"1.7976931348623158e308", L::max()},
+             Case{"0e999999999999", 0.0}, Case{"00.000e-0", 0.0},
+             // Nonzero but below half the least double, or beyond the largest.
+             Case{"2.4703282292062327e-324", std::nullopt}, Case{"1e-400", std::nullopt},
+             Case{"1e-99999999999999", std::nullopt}, Case{"1.7976931348623159e308", std::nullopt},
+             Case{"1e400", std::nullopt},
+             // Not plain decimal notation.
+             Case{".", std::nullopt}, Case{"1e", std::nullopt}, Case{"1e+", std::nullopt}, Case{"e5", std::nullopt},
+             Case{"-.e5", std::nullopt}, Case{"+-1", std::nullopt}, Case{"--1", std::nullopt},
+             Case{"-", std::nullopt}, Case{"+", std::nullopt}, Case{"1.2.3", std::nullopt},
+             Case{"1e5.5", std::nullopt}, Case{"1 2", std::nullopt}, Case{"nan", std::nullopt}}) {
+        const auto got = ToNumber(c.text);
+        ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(*got, *c.value) << c.text;
+        }
+    }
+    const auto minusZero = ToNumber("-0");
+    ASSERT_TRUE(minusZero);
+    EXPECT_EQ(*minusZero, 0.0);
+    EXPECT_TRUE(std::signbit(*minusZero)) << "minus zero keeps its sign";
+}
+
+#if defined(__cpp_lib_to_chars)
+// The conversions are our own (the standard ones are large); wherever the
+// standard library has them, the two agree on every sample.
+TEST(Convert, AgreesWithTheStandardLibrarysConversionsOnRandomSamples) {
+    std::mt19937 random(2024);
+    for (int i = 0; i < 30000; ++i) {
+        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(f) || f == 0 || (std::nearbyint(f) == f && std::fabs(f) < 1e7f)) continue;
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 7);
+        std::string expected(buf, r.ptr);
+        // %.7g's text in the captions' spelling: a capital E.
+        for (char& ch : expected)
+            if (ch == 'e') ch = 'E';
+        ASSERT_EQ(Str(f), expected) << std::hexfloat << f;
+    }
+    const char digits[] = "0123456789.eE-+";
+    for (int i = 0; i < 30000; ++i) {
+        std::string text;
+        if (i % 2) {
+            for (std::size_t n = 1 + random() % 24; n > 0; --n) text += digits[random() % 15];
+        } else {  // a double's text at some precision
+            char buf[40];
+            const double d = std::bit_cast<double>((std::uint64_t(random()) << 32) | random());
+            if (!std::isfinite(d)) continue;
+            const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 1 + int(random() % 20));
+            text.assign(buf, r.ptr);
+        }
+        double expected = 0;
+        const char* end = text.data() + text.size();
+        const bool plus = text[0] == '+' && text.size() > 1 && text[1] != '+' && text[1] != '-';
+        const char* from = text.data() + (plus ? 1 : 0);
+        const auto r = std::from_chars(from, end, expected);
+        const bool ok = r.ec == std::errc() && r.ptr == end && from != end;
+        const auto got = ToNumber(text);
+        ASSERT_EQ(got.has_value(), ok) << text;
+        if (ok) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(expected)) << text;
+        }
+    }
+}
+#endif
 
 TEST(Convert, IntegerPartRoundsTowardsMinusInfinity) {
     EXPECT_EQ(IntPart(1000.9L), 1000.0L);

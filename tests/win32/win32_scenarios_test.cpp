@@ -39,15 +39,16 @@ std::wstring classOf(HWND w) {
     return buf;
 }
 
+// A named CALLBACK, not a lambda: on 32-bit Windows the callback is
+// stdcall, which a lambda's conversion does not give.
+BOOL CALLBACK collectChild(HWND h, LPARAM p) {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+    return TRUE;
+}
+
 std::vector<HWND> children(HWND parent) {
     std::vector<HWND> out;
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) {
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&out));
+    EnumChildWindows(parent, collectChild, reinterpret_cast<LPARAM>(&out));
     return out;
 }
 
