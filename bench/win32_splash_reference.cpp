@@ -6,9 +6,9 @@
 //   bench_win32_reference.exe              the splash
 //   bench_win32_reference.exe --dump FILE  writes the splash as this
 //                                          Windows decodes it, a PPM (P6)
-#include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,9 +59,7 @@ LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (LOWORD(wp) == 1) DestroyWindow(w);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcW(w, msg, wp, lp);
 }
@@ -119,8 +117,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                              height, nullptr, nullptr, instance, nullptr);
     CreateWindowExW(0, L"BUTTON", L"Закрыть", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 280, 304, 81, 25, w,
                     reinterpret_cast<HMENU>(1), instance, nullptr);
-    HWND start = CreateWindowExW(0, L"BUTTON", L"Начать", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 368, 304, 81, 25,
-                                 w, reinterpret_cast<HMENU>(2), instance, nullptr);
+    HWND start = CreateWindowExW(0, L"BUTTON", L"Начать", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 368, 304, 81, 25, w,
+                                 reinterpret_cast<HMENU>(2), instance, nullptr);
     ShowWindow(w, SW_SHOW);
     SetFocus(start);
     MSG msg;

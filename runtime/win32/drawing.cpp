@@ -81,9 +81,7 @@ float Gdi::textWidth(const FontSpec& spec, std::string_view utf8) {
     return float(size.cx) * 96.0f / float(dpi());
 }
 
-HFONT Gdi::fontOf(const Control& c) {
-    return font(c.design().font.empty() ? c.form().design().font : c.design().font);
-}
+HFONT Gdi::fontOf(const Control& c) { return font(c.design().font.empty() ? c.form().design().font : c.design().font); }
 
 HBRUSH Gdi::brush(COLORREF colour) {
     auto it = brushes_.find(colour);

@@ -63,9 +63,9 @@ void drawShape(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
     // The pen inside the box, as the box gives its outer edge.
     HPEN pen = CreatePen(PS_INSIDEFRAME, bw, colorRef(c.BorderColor()));
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, d.fillStyle == FillStyle::Solid
-                                            ? static_cast<HGDIOBJ>(gdi.brush(colorRef(c.FillColor())))
-                                            : GetStockObject(NULL_BRUSH));
+    HGDIOBJ oldBrush =
+        SelectObject(dc, d.fillStyle == FillStyle::Solid ? static_cast<HGDIOBJ>(gdi.brush(colorRef(c.FillColor())))
+                                                         : GetStockObject(NULL_BRUSH));
     if (d.shape == ShapeKind::Circle) {
         const int side = std::min(r.right - r.left, r.bottom - r.top);
         const int x = r.left + (r.right - r.left - side) / 2, y = r.top + (r.bottom - r.top - side) / 2;

@@ -80,8 +80,7 @@ bool commonControlsReady() {
         HMODULE dll = LoadLibraryW(L"comctl32.dll");
         if (!dll) return false;
         using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        const auto init =
-            reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(dll, "InitCommonControlsEx")));
+        const auto init = reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(dll, "InitCommonControlsEx")));
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
         return init && init(&icc);
     }();

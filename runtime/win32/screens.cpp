@@ -54,8 +54,7 @@ void Win32Host::createView(Form& form) {
         above = h;
     }
     for (const auto& c : form.controls())
-        for (Prop p : {Prop::Caption, Prop::Visible, Prop::Enabled, Prop::Selected, Prop::Value})
-            controlChanged(*c, p);
+        for (Prop p : {Prop::Caption, Prop::Visible, Prop::Enabled, Prop::Selected, Prop::Value}) controlChanged(*c, p);
     placeWindow(v);
 }
 
@@ -78,15 +77,14 @@ void Win32Host::placeWindow(View& v) {
     if (d.startPosition == StartPosition::CenterScreen) {
         RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        const PixelPoint c = centredClientPlace(
-            w, h, FrameMargins{-frame.left, -frame.top, frame.right - w, frame.bottom - h},
-            PixelRect{area.left, area.top, area.right - area.left, area.bottom - area.top});
+        const PixelPoint c =
+            centredClientPlace(w, h, FrameMargins{-frame.left, -frame.top, frame.right - w, frame.bottom - h},
+                               PixelRect{area.left, area.top, area.right - area.left, area.bottom - area.top});
         at = POINT{c.x, c.y};
     }
     // The client area, not the frame, goes to that place.
     RECT r{at.x + frame.left, at.y + frame.top, at.x + frame.right, at.y + frame.bottom};
-    SetWindowPos(v.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(v.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Host::showView(Form& form) {

@@ -20,7 +20,8 @@ void arm(HWND service, UINT_PTR id, const TickSchedule& schedule) {
 }  // namespace
 
 LRESULT CALLBACK Win32Host::serviceProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (g_host && (hwnd == g_host->service_ || g_host->service_ == nullptr)) return g_host->onService(hwnd, msg, wp, lp);
+    if (g_host && (hwnd == g_host->service_ || g_host->service_ == nullptr))
+        return g_host->onService(hwnd, msg, wp, lp);
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

@@ -24,8 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kScreens[] = {"Form4", "Form1", "Form2", "Form5", "Form3", "format", "titri",
-                                "Formlast", "save", "save2", "drvspase", "calc", "scand"};
+const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
+                                "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
 
 // As the Qt host's pictures: between two ticks.
 struct Later {

@@ -32,8 +32,8 @@ using w32test::host;
 
 namespace {
 
-const char* const kScreens[] = {"Form4", "Form1", "Form2",    "Form5", "Form3", "format", "titri",
-                                "Formlast", "save", "save2", "drvspase", "calc", "scand"};
+const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
+                                "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
 
 void sendButton(bool down) {
     INPUT in{};
@@ -276,10 +276,11 @@ TEST(Win32RandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
     const std::string failure = r.run();
     std::string endings;
     for (const auto& [how, n] : r.endings()) endings += " " + how + " x" + std::to_string(n);
-    std::printf("%zu Win32 events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
-                "screens met: %zu; ended by:%s\n",
-                r.events(), r.seconds(), double(r.events()) / r.seconds(), r.programs(), r.maxBoxes(),
-                r.seen().size(), endings.c_str());
+    std::printf(
+        "%zu Win32 events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
+        "screens met: %zu; ended by:%s\n",
+        r.events(), r.seconds(), double(r.events()) / r.seconds(), r.programs(), r.maxBoxes(), r.seen().size(),
+        endings.c_str());
     ASSERT_EQ(failure, "");
     EXPECT_EQ(r.events(), count);
     EXPECT_GT(r.seen().size(), 6u) << "the run met many of the screens";

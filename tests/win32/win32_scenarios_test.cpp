@@ -138,7 +138,10 @@ public:
             }
             break;
         }
-        case Verb::Key: key(s.key, false); key(s.key, true); break;
+        case Verb::Key:
+            key(s.key, false);
+            key(s.key, true);
+            break;
         case Verb::KeyDown: key(s.key, false); break;
         case Verb::KeyUp: key(s.key, true); break;
         case Verb::Wait: break;
@@ -211,8 +214,8 @@ std::string knownDifference(const scenario::Scenario& s) {
     for (const Known& k : kKnown) {
         if (s.name != k.scenario) continue;
         const Step& st = s.steps[k.step - 1];
-        std::string m = s.name + ": step " + std::to_string(k.step) + " `" + st.source + "` at " + std::to_string(st.at) +
-                        " ms\n  expected:\n";
+        std::string m = s.name + ": step " + std::to_string(k.step) + " `" + st.source + "` at " +
+                        std::to_string(st.at) + " ms\n  expected:\n";
         for (const std::string& l : st.expected) m += "    " + l + "\n";
         m += "  got:\n";
         for (const std::string& l : k.got) m += "    " + l + "\n";
@@ -256,8 +259,7 @@ TEST_P(Win32Scenarios, GiveTheTranscriptOfTheSimulatedHost) {
         // The view once the input is taken and the handlers have run on.
         script.push_back({[st = &st, acted] {
                               if (st->verb == Verb::Read || st->verb == Verb::Wait) return true;
-                              return GetQueueStatus(QS_INPUT) == 0 &&
-                                     std::chrono::steady_clock::now() - *acted >= 40ms;
+                              return GetQueueStatus(QS_INPUT) == 0 && std::chrono::steady_clock::now() - *acted >= 40ms;
                           },
                           [&, st = &st, read] {
                               const auto lines = t.after(*st, port.look(), *read);
@@ -268,12 +270,13 @@ TEST_P(Win32Scenarios, GiveTheTranscriptOfTheSimulatedHost) {
                           }});
     }
     // A box that a differing run left open would hold the loop below.
-    script.push_back({[] { return true; }, [] {
+    script.push_back({[] { return true; },
+                      [] {
                           for (HWND b : host().openBoxes()) PostMessageW(b, WM_COMMAND, IDOK, 0);
                       }});
     w32test::Script run(std::move(script));
-    const bool finished = w32test::pumpUntil([&] { return run.done(); },
-                                             std::chrono::milliseconds(s.steps.back().at + 30000));
+    const bool finished =
+        w32test::pumpUntil([&] { return run.done(); }, std::chrono::milliseconds(s.steps.back().at + 30000));
     EXPECT_EQ(failure, "");
     EXPECT_TRUE(finished) << "the script did not finish in time";
     EXPECT_EQ(scenario::compare(s, t.outcomes()), knownDifference(s)) << scenario::write(s, t.outcomes());
