@@ -210,27 +210,42 @@ void SimHost::closeWindow(Form& form) {
 
 void SimHost::run(std::function<void()> fn) { post(std::move(fn)); }
 
-std::int64_t SimHost::Timer::due() const {
+namespace {
+std::int64_t dueMs(const TickSchedule& schedule) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(schedule.deadline()).count();
+}
+}  // namespace
+
+std::vector<SimHost::Timer>::const_iterator SimHost::findTimer(const Control& timer) const {
+    return std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.control == &timer; });
+}
+
+void SimHost::forgetTimer(const Control& timer) {
+    const auto it = findTimer(timer);
+    if (it == timers_.end()) return;
+    timers_.erase(it);
+    std::make_heap(timers_.begin(), timers_.end(), later);
 }
 
 void SimHost::advanceTo(std::int64_t target) {
-    for (;;) {
-        auto next = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            const std::int64_t due = it->second.due();
-            if (due > target) continue;
-            if (next == timers_.end() || due < next->second.due() ||
-                (due == next->second.due() && it->second.seq < next->second.seq))
-                next = it;
-        }
-        if (next == timers_.end()) break;
-        Control& timer = const_cast<Control&>(*next->first);
-        now_ = std::max(now_, next->second.due());
+    while (!timers_.empty() && timers_.front().due <= target) {
+        Timer& next = timers_.front();
+        Control& timer = const_cast<Control&>(*next.control);
+        now_ = std::max(now_, next.due);
         // Re-armed before the handler runs, so a handler waiting in a box
         // does not hold its timer back.
-        next->second.schedule.advance(std::chrono::milliseconds(now_));
-        next->second.seq = seq_++;
+        next.schedule.advance(std::chrono::milliseconds(now_));
+        next.due = dueMs(next.schedule);
+        next.seq = seq_++;
+        // Only the front moved, and only later: it sinks to its place.
+        for (std::size_t i = 0, n = timers_.size();;) {
+            std::size_t child = 2 * i + 1;
+            if (child >= n) break;
+            if (child + 1 < n && later(timers_[child], timers_[child + 1])) ++child;
+            if (!later(timers_[i], timers_[child])) break;
+            std::swap(timers_[i], timers_[child]);
+            i = child;
+        }
         timer.form().runtime().tick(timer);
     }
     now_ = std::max(now_, target);
@@ -276,12 +291,15 @@ void SimHost::controlChanged(Control& control, Prop prop) {
 }
 
 void SimHost::startTimer(Control& timer) {
-    Timer t{TickSchedule{}, seq_++};
+    forgetTimer(timer);
+    Timer t{&timer, TickSchedule{}, 0, seq_++};
     t.schedule.start(std::chrono::milliseconds(now_), std::chrono::milliseconds(timer.Interval()));
-    timers_[&timer] = t;
+    t.due = dueMs(t.schedule);
+    timers_.push_back(t);
+    std::push_heap(timers_.begin(), timers_.end(), later);
 }
 
-void SimHost::stopTimer(Control& timer) { timers_.erase(&timer); }
+void SimHost::stopTimer(Control& timer) { forgetTimer(timer); }
 
 void SimHost::runMessageBox(MessageBox& box) {
     open_.push_back(&box);

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -80,7 +79,7 @@ public:
     // The focus of the active screen (the layer's, Form::focused()).
     Control* focus() const;
     // Whether the timer would tick now.
-    bool timerRunning(const Control& timer) const { return timers_.count(&timer) != 0; }
+    bool timerRunning(const Control& timer) const { return findTimer(timer) != timers_.end(); }
 
     // Host.
     void createView(Form& form) override;
@@ -98,10 +97,15 @@ public:
 private:
     struct Shutdown {};
     struct Timer {
+        const Control* control;
         TickSchedule schedule;
-        std::uint64_t seq;
-        std::int64_t due() const;
+        std::int64_t due;   // the schedule's deadline in virtual ms
+        std::uint64_t seq;  // of two due at once, the one armed first ticks first
     };
+    // Whether `a` ticks after `b`: the queue's order, soonest at the front.
+    static bool later(const Timer& a, const Timer& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    std::vector<Timer>::const_iterator findTimer(const Control& timer) const;
+    void forgetTimer(const Control& timer);
 
     void post(std::function<void()> step);
     // On the screens' strand: waits for the next step and runs it.
@@ -123,7 +127,9 @@ private:
     std::int64_t now_ = 0;
     std::int64_t target_ = 0;  // where the clock runs to
     std::uint64_t seq_ = 0;
-    std::map<const Control*, Timer> timers_;
+    // The running timers as a heap on `later`: the next to tick is at the
+    // front, found without a scan on each of the many ticks of a long wait.
+    std::vector<Timer> timers_;
     std::vector<MessageBox*> open_;
     std::vector<Entry> transcript_;
     Form* active_ = nullptr;
