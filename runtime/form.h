@@ -97,8 +97,13 @@ private:
     };
     std::vector<Slot> byName_;
     // One slot per event of the screen and of each control, in table order:
-    // a tick finds its handler without a search.
-    std::vector<Handler> handlers_;
+    // a tick finds its handler without a search. Each handler lives on its
+    // own, and one bound anew while handlers run is kept until they are all
+    // done: a handler may be waiting in a box, or running again inside one,
+    // and is called where it lies, not copied first.
+    std::vector<std::unique_ptr<Handler>> handlers_;
+    std::vector<std::unique_ptr<Handler>> retired_;
+    int running_ = 0;  // handlers of this screen under way
     static constexpr std::size_t kEvents = 4;
     std::size_t handlerSlot(const Control* control, Event event) const;
     bool loaded_ = false;
