@@ -1,6 +1,8 @@
 #include "screens/format/titri.h"
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace screens {
 
@@ -53,7 +55,7 @@ namespace {
 struct Stage {
     const char* label;
     int index;
-    const char* text;
+    std::string_view text;
     float floor;
     float target;
 };
@@ -71,6 +73,7 @@ constexpr std::int16_t kLastStage = 5;
 // The closing line creeps up more slowly and never hands over.
 constexpr float kLastStep = 10;
 constexpr float kLastFloor = 2700;
+constexpr std::string_view kLastText = "Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!";
 
 }  // namespace
 
@@ -78,6 +81,11 @@ titri::titri(app::Program& program) : Screen(program, Design()) {
     on("", Event::Load, [this] { Form_Load(); });
     on("Timer1", Event::Timer, [this] { Timer1_Timer(); });
     on("Command1", Event::Click, [this] { Command1_Click(); });
+    // The tick runs every 5 ms: its labels are found once, not by name on
+    // each tick. A control lives as long as its screen.
+    static_assert(std::size(kStages) == std::size(decltype(stageLabel_){}) && std::size(kStages) == kLastStage);
+    for (std::size_t k = 0; k < std::size(kStages); ++k) stageLabel_[k] = peek(kStages[k].label, kStages[k].index);
+    lastLabel_ = peek("Label4");
 }
 
 void titri::Form_Load() {
@@ -91,14 +99,14 @@ void titri::Timer1_Timer() {
     for (std::int16_t k = 0; k < kLastStage; ++k) {
         if (shared().Counter != k) continue;
         const Stage& s = kStages[k];
-        Control& label = ctl(s.label, s.index);
+        Control& label = *stageLabel_[k];
         label.setCaption(s.text);
         if (label.Top() >= s.floor) label.setTop(label.Top() - kStep);
         if (label.Top() == s.target) shared().Counter = static_cast<std::int16_t>(k + 1);
     }
     if (shared().Counter == kLastStage) {
-        Control& label = ctl("Label4");
-        label.setCaption("Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!");
+        Control& label = *lastLabel_;
+        label.setCaption(kLastText);
         if (label.Top() >= kLastFloor) label.setTop(label.Top() - kLastStep);
     }
 }

@@ -14,6 +14,9 @@ private:
     void Form_Load();
     void Timer1_Timer();
     void Command1_Click();
+
+    rt::Control* stageLabel_[5] = {};  // the label of each stage of the roll
+    rt::Control* lastLabel_ = nullptr;  // the closing line
 };
 
 }  // namespace screens
