@@ -83,6 +83,10 @@ std::vector<MessageBox> SimHost::boxes() const {
     return out;
 }
 
+std::size_t SimHost::boxCount() const {
+    return std::size_t(std::count_if(open_.begin(), open_.end(), [](const MessageBox* b) { return !b->dismissed; }));
+}
+
 Control* SimHost::focus() const { return active_ ? active_->focused() : nullptr; }
 
 // ---- steps ----------------------------------------------------------------
@@ -119,7 +123,7 @@ void SimHost::moveAt(Form& form, float x, float y) {
 
 void SimHost::press() {
     post([this] {
-        if (!boxes().empty()) {
+        if (boxCount() != 0) {
             for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
                 if (!(*it)->dismissed) {
                     (*it)->dismissed = true;

@@ -73,6 +73,13 @@ public:
     std::vector<std::string> lines(std::string_view prefix = "") const;
     void clearTranscript() { transcript_.clear(); }
     std::vector<MessageBox> boxes() const;  // open, first opened first
+    // The same without copies, for checks run after every step.
+    std::size_t boxCount() const;
+    template <class Visit>
+    void forEachBox(Visit visit) const {
+        for (const MessageBox* b : open_)
+            if (!b->dismissed) visit(*b);
+    }
     int beeps() const { return beeps_; }
     bool ended() const { return quit_; }
     Form* active() const { return active_; }
@@ -80,6 +87,10 @@ public:
     Control* focus() const;
     // Whether the timer would tick now.
     bool timerRunning(const Control& timer) const { return findTimer(timer) != timers_.end(); }
+    template <class Visit>
+    void forEachRunningTimer(Visit visit) const {
+        for (const Timer& t : timers_) visit(*t.control);
+    }
 
     // Host.
     void createView(Form& form) override;
