@@ -30,6 +30,8 @@ void SimHost::start(std::function<void()> startup) {
 
 void SimHost::shutdown() {
     if (!strand_) return;
+    // The screens go after this: their changes become lines while they are there.
+    writeOut();
     if (stepping_) throw std::logic_error("the simulated host cannot shut down from a step");
     stopping_ = true;
     strand_->resume();
@@ -67,9 +69,33 @@ void SimHost::runNextStep() {
     }
 }
 
-void SimHost::log(std::string what) { transcript_.push_back({now_, std::move(what)}); }
+void SimHost::log(std::string what) { unwritten_.push_back(Record{now_, std::move(what)}); }
+
+void SimHost::writeOut() const {
+    for (Record& r : unwritten_) {
+        if (!r.control) {
+            transcript_.push_back({r.time, std::move(r.text)});
+            continue;
+        }
+        std::string value;
+        switch (r.prop) {
+        case Prop::Caption: value = "\"" + r.text + "\""; break;
+        case Prop::Left:
+        case Prop::Top:
+        case Prop::Value: value = Str(r.number); break;
+        case Prop::Visible:
+        case Prop::Enabled:
+        case Prop::Selected: value = r.flag ? "true" : "false"; break;
+        case Prop::ForeColor: value = toString(r.color); break;
+        }
+        transcript_.push_back(
+            {r.time, r.control->form().name() + "." + r.control->key() + "." + toString(r.prop) + " = " + value});
+    }
+    unwritten_.clear();
+}
 
 std::vector<std::string> SimHost::lines(std::string_view prefix) const {
+    writeOut();
     std::vector<std::string> out;
     for (const auto& e : transcript_)
         if (e.what.compare(0, prefix.size(), prefix) == 0) out.push_back(e.what);
@@ -280,18 +306,18 @@ void SimHost::destroyView(Form& form) {
 }
 
 void SimHost::controlChanged(Control& control, Prop prop) {
-    std::string value;
+    Record r{now_, {}, &control, prop};
     switch (prop) {
-    case Prop::Caption: value = "\"" + control.Caption() + "\""; break;
-    case Prop::Left: value = Str(control.Left()); break;
-    case Prop::Top: value = Str(control.Top()); break;
-    case Prop::Value: value = Str(control.Value()); break;
-    case Prop::Visible: value = control.Visible() ? "true" : "false"; break;
-    case Prop::Enabled: value = control.Enabled() ? "true" : "false"; break;
-    case Prop::Selected: value = control.Selected() ? "true" : "false"; break;
-    case Prop::ForeColor: value = toString(control.ForeColor()); break;
+    case Prop::Caption: r.text = control.Caption(); break;
+    case Prop::Left: r.number = control.Left(); break;
+    case Prop::Top: r.number = control.Top(); break;
+    case Prop::Value: r.number = control.Value(); break;
+    case Prop::Visible: r.flag = control.Visible(); break;
+    case Prop::Enabled: r.flag = control.Enabled(); break;
+    case Prop::Selected: r.flag = control.Selected(); break;
+    case Prop::ForeColor: r.color = control.ForeColor(); break;
     }
-    log(control.form().name() + "." + control.key() + "." + toString(prop) + " = " + value);
+    unwritten_.push_back(std::move(r));
 }
 
 void SimHost::startTimer(Control& timer) {

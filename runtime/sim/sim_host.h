@@ -66,12 +66,18 @@ public:
     void closeWindow(Form& form);  // the window manager's close request
     void run(std::function<void()> fn);  // any code on the screens' strand
 
-    // State, read between steps.
+    // State, read between steps (the transcript while the screens exist).
     std::int64_t now() const { return now_; }
-    const std::vector<Entry>& transcript() const { return transcript_; }
+    const std::vector<Entry>& transcript() const {
+        writeOut();
+        return transcript_;
+    }
     // Transcript lines (without times) that start with `prefix`.
     std::vector<std::string> lines(std::string_view prefix = "") const;
-    void clearTranscript() { transcript_.clear(); }
+    void clearTranscript() {
+        unwritten_.clear();
+        transcript_.clear();
+    }
     std::vector<MessageBox> boxes() const;  // open, first opened first
     // The same without copies, for checks run after every step.
     std::size_t boxCount() const;
@@ -122,6 +128,19 @@ private:
     // On the screens' strand: waits for the next step and runs it.
     void runNextStep();
     void log(std::string what);
+    // A line as it happened. A property's change is written out only when
+    // the transcript is read: a long wait changes captions and places on
+    // thousands of ticks, and a run of random events reads none of them.
+    struct Record {
+        std::int64_t time;
+        std::string text;                // the line, or the caption a change set
+        const Control* control = nullptr;  // a change of this control's `prop`
+        Prop prop = Prop::Caption;
+        bool flag = false;
+        float number = 0;
+        Color color{};
+    };
+    void writeOut() const;
     void advanceTo(std::int64_t target);
     void routeClick(Form& form, float x, float y);
     static void centreOf(const Control& c, float& x, float& y);
@@ -142,7 +161,9 @@ private:
     // front, found without a scan on each of the many ticks of a long wait.
     std::vector<Timer> timers_;
     std::vector<MessageBox*> open_;
-    std::vector<Entry> transcript_;
+    // Lines written out, then those not yet.
+    mutable std::vector<Entry> transcript_;
+    mutable std::vector<Record> unwritten_;
     Form* active_ = nullptr;
     bool keyTaken_ = false;
     std::set<const Control*> pressed_;
