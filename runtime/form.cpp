@@ -187,11 +187,6 @@ void Form::on(std::string_view control, int index, Event event, Handler handler)
     slot = handler ? std::make_unique<Handler>(std::move(handler)) : nullptr;
 }
 
-std::size_t Form::handlerSlot(const Control* control, Event event) const {
-    static_assert(std::size_t(Event::Timer) + 1 == kEvents, "a slot for every event");
-    return (control ? std::size_t(control->order()) + 1 : 0) * kEvents + std::size_t(event);
-}
-
 void Form::dispatch(Control* control, Event event) {
     if (control && &control->form() != this) return;
     Handler* bound = handlers_[handlerSlot(control, event)].get();

@@ -105,7 +105,10 @@ private:
     std::vector<std::unique_ptr<Handler>> retired_;
     int running_ = 0;  // handlers of this screen under way
     static constexpr std::size_t kEvents = 4;
-    std::size_t handlerSlot(const Control* control, Event event) const;
+    std::size_t handlerSlot(const Control* control, Event event) const {
+        static_assert(std::size_t(Event::Timer) + 1 == kEvents, "a slot for every event");
+        return (control ? std::size_t(control->order()) + 1 : 0) * kEvents + std::size_t(event);
+    }
     bool loaded_ = false;
     bool shown_ = false;
     Control* focus_ = nullptr;
