@@ -97,7 +97,7 @@ void titri::Form_Load() {
 // Each stage shows its text on every tick, and only this handler writes
 // these captions: once shown since the load, a text stays until the unload
 // puts the design back, so it is set again only after that.
-void titri::showText(int stage, Control& label, std::string_view text) {
+inline void titri::showText(int stage, Control& label, std::string_view text) {
     const unsigned bit = 1u << stage;
     if (captioned_ & bit) return;
     label.setCaption(text);
