@@ -240,12 +240,6 @@ void SimHost::closeWindow(Form& form) {
 
 void SimHost::run(std::function<void()> fn) { post(std::move(fn)); }
 
-namespace {
-std::int64_t dueMs(const TickSchedule& schedule) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(schedule.deadline()).count();
-}
-}  // namespace
-
 std::vector<SimHost::Timer>::const_iterator SimHost::findTimer(const Control& timer) const {
     return std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.control == &timer; });
 }
@@ -258,14 +252,15 @@ void SimHost::forgetTimer(const Control& timer) {
 }
 
 void SimHost::advanceTo(std::int64_t target) {
-    while (!timers_.empty() && timers_.front().due <= target) {
+    const TickSchedule::Time until = std::chrono::milliseconds(target);
+    while (!timers_.empty() && timers_.front().schedule.deadline() <= until) {
         Timer& next = timers_.front();
         Control& timer = const_cast<Control&>(*next.control);
-        now_ = std::max(now_, next.due);
+        // Deadlines lie on whole virtual milliseconds.
+        now_ = std::max(now_, std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(next.schedule.deadline()).count()));
         // Re-armed before the handler runs, so a handler waiting in a box
         // does not hold its timer back.
         next.schedule.advance(std::chrono::milliseconds(now_));
-        next.due = dueMs(next.schedule);
         next.seq = seq_++;
         // Only the front moved, and only later: it sinks to its place.
         for (std::size_t i = 0, n = timers_.size();;) {
@@ -322,9 +317,8 @@ void SimHost::controlChanged(Control& control, Prop prop) {
 
 void SimHost::startTimer(Control& timer) {
     forgetTimer(timer);
-    Timer t{&timer, TickSchedule{}, 0, seq_++};
+    Timer t{&timer, TickSchedule{}, seq_++};
     t.schedule.start(std::chrono::milliseconds(now_), std::chrono::milliseconds(timer.Interval()));
-    t.due = dueMs(t.schedule);
     timers_.push_back(t);
     std::push_heap(timers_.begin(), timers_.end(), later);
 }

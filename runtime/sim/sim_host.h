@@ -116,11 +116,13 @@ private:
     struct Timer {
         const Control* control;
         TickSchedule schedule;
-        std::int64_t due;   // the schedule's deadline in virtual ms
         std::uint64_t seq;  // of two due at once, the one armed first ticks first
     };
     // Whether `a` ticks after `b`: the queue's order, soonest at the front.
-    static bool later(const Timer& a, const Timer& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    static bool later(const Timer& a, const Timer& b) {
+        const auto da = a.schedule.deadline(), db = b.schedule.deadline();
+        return da != db ? da > db : a.seq > b.seq;
+    }
     std::vector<Timer>::const_iterator findTimer(const Control& timer) const;
     void forgetTimer(const Control& timer);
 
