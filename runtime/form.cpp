@@ -187,6 +187,9 @@ void Form::on(std::string_view control, int index, Event event, Handler handler)
     slot = handler ? std::make_unique<Handler>(std::move(handler)) : nullptr;
 }
 
+// Kept out of dispatch(), which runs on every tick, and rarely needed.
+[[gnu::noinline, gnu::cold]] void Form::releaseRetired() { retired_.clear(); }
+
 void Form::dispatch(Control* control, Event event) {
     if (control && &control->form() != this) return;
     Handler* bound = handlers_[handlerSlot(control, event)].get();
@@ -195,7 +198,7 @@ void Form::dispatch(Control* control, Event event) {
         Form& form;
         explicit Running(Form& f) : form(f) { ++form.running_; }
         ~Running() {
-            if (--form.running_ == 0) form.retired_.clear();
+            if (--form.running_ == 0 && !form.retired_.empty()) form.releaseRetired();
         }
     } running{*this};
     (*bound)();

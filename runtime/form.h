@@ -104,6 +104,7 @@ private:
     std::vector<std::unique_ptr<Handler>> handlers_;
     std::vector<std::unique_ptr<Handler>> retired_;
     int running_ = 0;  // handlers of this screen under way
+    void releaseRetired();
     static constexpr std::size_t kEvents = 4;
     std::size_t handlerSlot(const Control* control, Event event) const {
         static_assert(std::size_t(Event::Timer) + 1 == kEvents, "a slot for every event");
