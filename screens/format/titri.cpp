@@ -107,8 +107,8 @@ inline void titri::showText(int stage, Control& label, std::string_view text) {
 // A stage that ends hands over within the same tick: the next one shows its
 // text and makes its first move at once.
 void titri::Timer1_Timer() {
-    for (std::int16_t k = 0; k < kLastStage; ++k) {
-        if (shared().Counter != k) continue;
+    // The stage under way, then each one it hands over to.
+    for (std::int16_t k = shared().Counter; k >= 0 && k < kLastStage && shared().Counter == k; ++k) {
         const Stage& s = kStages[k];
         Control& label = *stageLabel_[k];
         showText(k, label, s.text);
