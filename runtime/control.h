@@ -102,5 +102,7 @@ private:
 
 // Cuts a UTF-8 text to its first `maxChars` characters (0: no limit).
 std::string cutToChars(std::string_view text, int maxChars);
+// How many bytes the first `maxChars` characters of a UTF-8 text take.
+std::size_t charsLength(std::string_view text, int maxChars);
 
 }  // namespace rt
