@@ -89,19 +89,8 @@ titri::titri(app::Program& program) : Screen(program, Design()) {
 }
 
 void titri::Form_Load() {
-    captioned_ = 0;  // the unload put every caption back
     ctl("Timer1").setEnabled(true);
     shared().Counter = 0;  // the stage of the roll
-}
-
-// Each stage shows its text on every tick, and only this handler writes
-// these captions: once shown since the load, a text stays until the unload
-// puts the design back, so it is set again only after that.
-inline void titri::showText(int stage, Control& label, std::string_view text) {
-    const unsigned bit = 1u << stage;
-    if (captioned_ & bit) return;
-    label.setCaption(text);
-    captioned_ |= bit;
 }
 
 // A stage that ends hands over within the same tick: the next one shows its
@@ -111,13 +100,13 @@ void titri::Timer1_Timer() {
     for (std::int16_t k = shared().Counter; k >= 0 && k < kLastStage && shared().Counter == k; ++k) {
         const Stage& s = kStages[k];
         Control& label = *stageLabel_[k];
-        showText(k, label, s.text);
+        label.setCaption(s.text);
         if (label.Top() >= s.floor) label.setTop(label.Top() - kStep);
         if (label.Top() == s.target) shared().Counter = static_cast<std::int16_t>(k + 1);
     }
     if (shared().Counter == kLastStage) {
         Control& label = *lastLabel_;
-        showText(kLastStage, label, kLastText);
+        label.setCaption(kLastText);
         if (label.Top() >= kLastFloor) label.setTop(label.Top() - kLastStep);
     }
 }

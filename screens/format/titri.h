@@ -1,8 +1,6 @@
 // The credits roll.
 #pragma once
 
-#include <string_view>
-
 #include "app/program.h"
 
 namespace screens {
@@ -17,9 +15,6 @@ private:
     void Timer1_Timer();
     void Command1_Click();
 
-    void showText(int stage, rt::Control& label, std::string_view text);
-
-    unsigned captioned_ = 0;  // the stages whose text is shown, one bit each
     rt::Control* stageLabel_[5] = {};  // the label of each stage of the roll
     rt::Control* lastLabel_ = nullptr;  // the closing line
 };
