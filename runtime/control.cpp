@@ -144,7 +144,9 @@ bool Control::focusableKind() const {
 
 bool Control::canFocus() const { return focusableKind() && effectivelyVisible() && effectivelyEnabled(); }
 
-std::string cutToChars(std::string_view text, int maxChars) { return std::string(text.substr(0, charsLength(text, maxChars))); }
+std::string cutToChars(std::string_view text, int maxChars) {
+    return std::string(text.substr(0, charsLength(text, maxChars)));
+}
 
 std::size_t charsLength(std::string_view text, int maxChars) {
     if (maxChars <= 0) return text.size();

@@ -257,7 +257,9 @@ void SimHost::advanceTo(std::int64_t target) {
         Timer& next = timers_.front();
         Control& timer = const_cast<Control&>(*next.control);
         // Deadlines lie on whole virtual milliseconds.
-        now_ = std::max(now_, std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(next.schedule.deadline()).count()));
+        now_ = std::max(
+            now_,
+            std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(next.schedule.deadline()).count()));
         // Re-armed before the handler runs, so a handler waiting in a box
         // does not hold its timer back.
         next.schedule.advance(std::chrono::milliseconds(now_));

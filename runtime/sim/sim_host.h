@@ -135,7 +135,7 @@ private:
     // thousands of ticks, and a run of random events reads none of them.
     struct Record {
         std::int64_t time;
-        std::string text;                // the line, or the caption a change set
+        std::string text;                  // the line, or the caption a change set
         const Control* control = nullptr;  // a change of this control's `prop`
         Prop prop = Prop::Caption;
         bool flag = false;

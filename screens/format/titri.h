@@ -15,7 +15,7 @@ private:
     void Timer1_Timer();
     void Command1_Click();
 
-    rt::Control* stageLabel_[5] = {};  // the label of each stage of the roll
+    rt::Control* stageLabel_[5] = {};   // the label of each stage of the roll
     rt::Control* lastLabel_ = nullptr;  // the closing line
 };
 
