@@ -20,6 +20,7 @@ void Control::reset() {
     // a program starts a hundred times in a run of random events.
     const std::string_view caption = design_.caption;
     caption_.assign(caption.substr(0, charsLength(caption, design_.kind == Kind::TextBox ? design_.maxLength : 0)));
+    ++captionVersion_;
     left_ = design_.left;
     top_ = design_.top;
     visible_ = design_.visible;
@@ -55,6 +56,7 @@ void Control::setCaption(std::string_view value) {
         if (value == caption_) return;
         caption_.assign(value);
     }
+    ++captionVersion_;
     changed(Prop::Caption);
 }
 

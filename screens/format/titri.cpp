@@ -93,6 +93,16 @@ void titri::Form_Load() {
     shared().Counter = 0;  // the stage of the roll
 }
 
+// Each tick writes its stage's text again, so that a caption changed from
+// outside is put right. Only a change moves a caption's version: still at
+// the version it had once this text was set, the caption shows the text,
+// and setting it again would change nothing.
+inline void titri::showText(std::size_t stage, Control& label, std::string_view text) {
+    if (label.captionVersion() == shownAt_[stage]) return;
+    label.setCaption(text);
+    shownAt_[stage] = label.captionVersion();
+}
+
 // A stage that ends hands over within the same tick: the next one shows its
 // text and makes its first move at once.
 void titri::Timer1_Timer() {
@@ -100,13 +110,13 @@ void titri::Timer1_Timer() {
     for (std::int16_t k = shared().Counter; k >= 0 && k < kLastStage && shared().Counter == k; ++k) {
         const Stage& s = kStages[k];
         Control& label = *stageLabel_[k];
-        label.setCaption(s.text);
+        showText(std::size_t(k), label, s.text);
         if (label.Top() >= s.floor) label.setTop(label.Top() - kStep);
         if (label.Top() == s.target) shared().Counter = static_cast<std::int16_t>(k + 1);
     }
     if (shared().Counter == kLastStage) {
         Control& label = *lastLabel_;
-        label.setCaption(kLastText);
+        showText(std::size_t(kLastStage), label, kLastText);
         if (label.Top() >= kLastFloor) label.setTop(label.Top() - kLastStep);
     }
 }
