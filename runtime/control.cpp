@@ -16,7 +16,11 @@ std::string Control::key() const {
 }
 
 void Control::reset() {
-    caption_ = cutToChars(design_.caption, design_.kind == Kind::TextBox ? design_.maxLength : 0);
+    // In place: a load and an unload reset every control of the screen, and
+    // a program starts a hundred times in a run of random events.
+    const std::string_view caption = design_.caption;
+    caption_.assign(caption.substr(0, charsLength(caption, design_.kind == Kind::TextBox ? design_.maxLength : 0)));
+    ++captionVersion_;
     left_ = design_.left;
     top_ = design_.top;
     visible_ = design_.visible;
@@ -52,6 +56,7 @@ void Control::setCaption(std::string_view value) {
         if (value == caption_) return;
         caption_.assign(value);
     }
+    ++captionVersion_;
     changed(Prop::Caption);
 }
 
@@ -142,7 +147,11 @@ bool Control::focusableKind() const {
 bool Control::canFocus() const { return focusableKind() && effectivelyVisible() && effectivelyEnabled(); }
 
 std::string cutToChars(std::string_view text, int maxChars) {
-    if (maxChars <= 0) return std::string(text);
+    return std::string(text.substr(0, charsLength(text, maxChars)));
+}
+
+std::size_t charsLength(std::string_view text, int maxChars) {
+    if (maxChars <= 0) return text.size();
     std::size_t i = 0;
     int chars = 0;
     while (i < text.size() && chars < maxChars) {
@@ -152,7 +161,7 @@ std::string cutToChars(std::string_view text, int maxChars) {
         i += len;
         ++chars;
     }
-    return std::string(text.substr(0, i));
+    return i;
 }
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 // dangles.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string_view value);
     const std::string& Text() const { return caption_; }
+    // Moves on whenever the caption changes (a reset included): a caption
+    // read at the same version is the same caption, found without comparing.
+    std::uint64_t captionVersion() const { return captionVersion_; }
     void setText(std::string_view value) { setCaption(value); }
 
     float Left() const { return left_; }
@@ -94,6 +98,7 @@ private:
     Control* container_ = nullptr;
 
     std::string caption_;
+    std::uint64_t captionVersion_ = 0;
     float left_ = 0, top_ = 0;
     bool visible_ = true, enabled_ = true, selected_ = false;
     Color foreColor_;
@@ -102,5 +107,7 @@ private:
 
 // Cuts a UTF-8 text to its first `maxChars` characters (0: no limit).
 std::string cutToChars(std::string_view text, int maxChars);
+// How many bytes the first `maxChars` characters of a UTF-8 text take.
+std::size_t charsLength(std::string_view text, int maxChars);
 
 }  // namespace rt

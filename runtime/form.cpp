@@ -182,21 +182,26 @@ void Form::on(std::string_view control, int index, Event event, Handler handler)
         c = peek(control, index);
         if (!c) throw std::logic_error(design_.name + ": handler for unknown control " + std::string(control));
     }
-    handlers_[handlerSlot(c, event)] = std::move(handler);
+    std::unique_ptr<Handler>& slot = handlers_[handlerSlot(c, event)];
+    if (running_ > 0 && slot) retired_.push_back(std::move(slot));
+    slot = handler ? std::make_unique<Handler>(std::move(handler)) : nullptr;
 }
 
-std::size_t Form::handlerSlot(const Control* control, Event event) const {
-    static_assert(std::size_t(Event::Timer) + 1 == kEvents, "a slot for every event");
-    return (control ? std::size_t(control->order()) + 1 : 0) * kEvents + std::size_t(event);
-}
+// Kept out of dispatch(), which runs on every tick, and rarely needed.
+[[gnu::noinline, gnu::cold]] void Form::releaseRetired() { retired_.clear(); }
 
 void Form::dispatch(Control* control, Event event) {
     if (control && &control->form() != this) return;
-    const Handler& bound = handlers_[handlerSlot(control, event)];
+    Handler* bound = handlers_[handlerSlot(control, event)].get();
     if (!bound) return;
-    // Copy: the handler may run again re-entrantly while this run waits in a box.
-    Handler h = bound;
-    h();
+    struct Running {
+        Form& form;
+        explicit Running(Form& f) : form(f) { ++form.running_; }
+        ~Running() {
+            if (--form.running_ == 0 && !form.retired_.empty()) form.releaseRetired();
+        }
+    } running{*this};
+    (*bound)();
 }
 
 }  // namespace rt

@@ -97,10 +97,19 @@ private:
     };
     std::vector<Slot> byName_;
     // One slot per event of the screen and of each control, in table order:
-    // a tick finds its handler without a search.
-    std::vector<Handler> handlers_;
+    // a tick finds its handler without a search. Each handler lives on its
+    // own, and one bound anew while handlers run is kept until they are all
+    // done: a handler may be waiting in a box, or running again inside one,
+    // and is called where it lies, not copied first.
+    std::vector<std::unique_ptr<Handler>> handlers_;
+    std::vector<std::unique_ptr<Handler>> retired_;
+    int running_ = 0;  // handlers of this screen under way
+    void releaseRetired();
     static constexpr std::size_t kEvents = 4;
-    std::size_t handlerSlot(const Control* control, Event event) const;
+    std::size_t handlerSlot(const Control* control, Event event) const {
+        static_assert(std::size_t(Event::Timer) + 1 == kEvents, "a slot for every event");
+        return (control ? std::size_t(control->order()) + 1 : 0) * kEvents + std::size_t(event);
+    }
     bool loaded_ = false;
     bool shown_ = false;
     Control* focus_ = nullptr;

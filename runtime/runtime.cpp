@@ -12,8 +12,14 @@ Runtime::Runtime(Host& host) : host_(host) {}
 void Runtime::add(Form& form) { forms_.push_back(&form); }
 
 Form* Runtime::find(std::string_view name) const {
-    for (Form* f : forms_)
-        if (f->name() == name) return f;
+    // Screens' names are a few letters long: a plain loop beats memcmp.
+    for (Form* f : forms_) {
+        const std::string& n = f->name();
+        if (n.size() != name.size()) continue;
+        std::size_t i = 0;
+        while (i < n.size() && n[i] == name[i]) ++i;
+        if (i == n.size()) return f;
+    }
     return nullptr;
 }
 
@@ -261,8 +267,8 @@ bool Runtime::keyUp(Form& form, Key key, bool /*shift*/) {
 
 void Runtime::tick(Control& timer) {
     if (timer.kind() != Kind::Timer || !timer.form().loaded_ || !timer.Enabled()) return;
-    if (boxes_.size() >= kMaxOpenBoxes) return;
-    fire(timer, Event::Timer);
+    if (boxes_.size() >= kMaxOpenBoxes || ended_) return;
+    timer.form().dispatch(&timer, Event::Timer);
 }
 
 void Runtime::closeRequested(Form& form) { unload(form); }

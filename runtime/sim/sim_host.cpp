@@ -30,6 +30,8 @@ void SimHost::start(std::function<void()> startup) {
 
 void SimHost::shutdown() {
     if (!strand_) return;
+    // The screens go after this: their changes become lines while they are there.
+    writeOut();
     if (stepping_) throw std::logic_error("the simulated host cannot shut down from a step");
     stopping_ = true;
     strand_->resume();
@@ -67,9 +69,33 @@ void SimHost::runNextStep() {
     }
 }
 
-void SimHost::log(std::string what) { transcript_.push_back({now_, std::move(what)}); }
+void SimHost::log(std::string what) { unwritten_.push_back(Record{now_, std::move(what)}); }
+
+void SimHost::writeOut() const {
+    for (Record& r : unwritten_) {
+        if (!r.control) {
+            transcript_.push_back({r.time, std::move(r.text)});
+            continue;
+        }
+        std::string value;
+        switch (r.prop) {
+        case Prop::Caption: value = "\"" + r.text + "\""; break;
+        case Prop::Left:
+        case Prop::Top:
+        case Prop::Value: value = Str(r.number); break;
+        case Prop::Visible:
+        case Prop::Enabled:
+        case Prop::Selected: value = r.flag ? "true" : "false"; break;
+        case Prop::ForeColor: value = toString(r.color); break;
+        }
+        transcript_.push_back(
+            {r.time, r.control->form().name() + "." + r.control->key() + "." + toString(r.prop) + " = " + value});
+    }
+    unwritten_.clear();
+}
 
 std::vector<std::string> SimHost::lines(std::string_view prefix) const {
+    writeOut();
     std::vector<std::string> out;
     for (const auto& e : transcript_)
         if (e.what.compare(0, prefix.size(), prefix) == 0) out.push_back(e.what);
@@ -81,6 +107,10 @@ std::vector<MessageBox> SimHost::boxes() const {
     for (const MessageBox* b : open_)
         if (!b->dismissed) out.push_back(*b);
     return out;
+}
+
+std::size_t SimHost::boxCount() const {
+    return std::size_t(std::count_if(open_.begin(), open_.end(), [](const MessageBox* b) { return !b->dismissed; }));
 }
 
 Control* SimHost::focus() const { return active_ ? active_->focused() : nullptr; }
@@ -119,7 +149,7 @@ void SimHost::moveAt(Form& form, float x, float y) {
 
 void SimHost::press() {
     post([this] {
-        if (!boxes().empty()) {
+        if (boxCount() != 0) {
             for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
                 if (!(*it)->dismissed) {
                     (*it)->dismissed = true;
@@ -210,27 +240,39 @@ void SimHost::closeWindow(Form& form) {
 
 void SimHost::run(std::function<void()> fn) { post(std::move(fn)); }
 
-std::int64_t SimHost::Timer::due() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(schedule.deadline()).count();
+std::vector<SimHost::Timer>::const_iterator SimHost::findTimer(const Control& timer) const {
+    return std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.control == &timer; });
+}
+
+void SimHost::forgetTimer(const Control& timer) {
+    const auto it = findTimer(timer);
+    if (it == timers_.end()) return;
+    timers_.erase(it);
+    std::make_heap(timers_.begin(), timers_.end(), later);
 }
 
 void SimHost::advanceTo(std::int64_t target) {
-    for (;;) {
-        auto next = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            const std::int64_t due = it->second.due();
-            if (due > target) continue;
-            if (next == timers_.end() || due < next->second.due() ||
-                (due == next->second.due() && it->second.seq < next->second.seq))
-                next = it;
-        }
-        if (next == timers_.end()) break;
-        Control& timer = const_cast<Control&>(*next->first);
-        now_ = std::max(now_, next->second.due());
+    const TickSchedule::Time until = std::chrono::milliseconds(target);
+    while (!timers_.empty() && timers_.front().schedule.deadline() <= until) {
+        Timer& next = timers_.front();
+        Control& timer = const_cast<Control&>(*next.control);
+        // Deadlines lie on whole virtual milliseconds.
+        now_ = std::max(
+            now_,
+            std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(next.schedule.deadline()).count()));
         // Re-armed before the handler runs, so a handler waiting in a box
         // does not hold its timer back.
-        next->second.schedule.advance(std::chrono::milliseconds(now_));
-        next->second.seq = seq_++;
+        next.schedule.advance(std::chrono::milliseconds(now_));
+        next.seq = seq_++;
+        // Only the front moved, and only later: it sinks to its place.
+        for (std::size_t i = 0, n = timers_.size();;) {
+            std::size_t child = 2 * i + 1;
+            if (child >= n) break;
+            if (child + 1 < n && later(timers_[child], timers_[child + 1])) ++child;
+            if (!later(timers_[i], timers_[child])) break;
+            std::swap(timers_[i], timers_[child]);
+            i = child;
+        }
         timer.form().runtime().tick(timer);
     }
     now_ = std::max(now_, target);
@@ -261,27 +303,29 @@ void SimHost::destroyView(Form& form) {
 }
 
 void SimHost::controlChanged(Control& control, Prop prop) {
-    std::string value;
+    Record r{now_, {}, &control, prop};
     switch (prop) {
-    case Prop::Caption: value = "\"" + control.Caption() + "\""; break;
-    case Prop::Left: value = Str(control.Left()); break;
-    case Prop::Top: value = Str(control.Top()); break;
-    case Prop::Value: value = Str(control.Value()); break;
-    case Prop::Visible: value = control.Visible() ? "true" : "false"; break;
-    case Prop::Enabled: value = control.Enabled() ? "true" : "false"; break;
-    case Prop::Selected: value = control.Selected() ? "true" : "false"; break;
-    case Prop::ForeColor: value = toString(control.ForeColor()); break;
+    case Prop::Caption: r.text = control.Caption(); break;
+    case Prop::Left: r.number = control.Left(); break;
+    case Prop::Top: r.number = control.Top(); break;
+    case Prop::Value: r.number = control.Value(); break;
+    case Prop::Visible: r.flag = control.Visible(); break;
+    case Prop::Enabled: r.flag = control.Enabled(); break;
+    case Prop::Selected: r.flag = control.Selected(); break;
+    case Prop::ForeColor: r.color = control.ForeColor(); break;
     }
-    log(control.form().name() + "." + control.key() + "." + toString(prop) + " = " + value);
+    unwritten_.push_back(std::move(r));
 }
 
 void SimHost::startTimer(Control& timer) {
-    Timer t{TickSchedule{}, seq_++};
+    forgetTimer(timer);
+    Timer t{&timer, TickSchedule{}, seq_++};
     t.schedule.start(std::chrono::milliseconds(now_), std::chrono::milliseconds(timer.Interval()));
-    timers_[&timer] = t;
+    timers_.push_back(t);
+    std::push_heap(timers_.begin(), timers_.end(), later);
 }
 
-void SimHost::stopTimer(Control& timer) { timers_.erase(&timer); }
+void SimHost::stopTimer(Control& timer) { forgetTimer(timer); }
 
 void SimHost::runMessageBox(MessageBox& box) {
     open_.push_back(&box);

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -67,20 +66,37 @@ public:
     void closeWindow(Form& form);  // the window manager's close request
     void run(std::function<void()> fn);  // any code on the screens' strand
 
-    // State, read between steps.
+    // State, read between steps (the transcript while the screens exist).
     std::int64_t now() const { return now_; }
-    const std::vector<Entry>& transcript() const { return transcript_; }
+    const std::vector<Entry>& transcript() const {
+        writeOut();
+        return transcript_;
+    }
     // Transcript lines (without times) that start with `prefix`.
     std::vector<std::string> lines(std::string_view prefix = "") const;
-    void clearTranscript() { transcript_.clear(); }
+    void clearTranscript() {
+        unwritten_.clear();
+        transcript_.clear();
+    }
     std::vector<MessageBox> boxes() const;  // open, first opened first
+    // The same without copies, for checks run after every step.
+    std::size_t boxCount() const;
+    template <class Visit>
+    void forEachBox(Visit visit) const {
+        for (const MessageBox* b : open_)
+            if (!b->dismissed) visit(*b);
+    }
     int beeps() const { return beeps_; }
     bool ended() const { return quit_; }
     Form* active() const { return active_; }
     // The focus of the active screen (the layer's, Form::focused()).
     Control* focus() const;
     // Whether the timer would tick now.
-    bool timerRunning(const Control& timer) const { return timers_.count(&timer) != 0; }
+    bool timerRunning(const Control& timer) const { return findTimer(timer) != timers_.end(); }
+    template <class Visit>
+    void forEachRunningTimer(Visit visit) const {
+        for (const Timer& t : timers_) visit(*t.control);
+    }
 
     // Host.
     void createView(Form& form) override;
@@ -98,15 +114,35 @@ public:
 private:
     struct Shutdown {};
     struct Timer {
+        const Control* control;
         TickSchedule schedule;
-        std::uint64_t seq;
-        std::int64_t due() const;
+        std::uint64_t seq;  // of two due at once, the one armed first ticks first
     };
+    // Whether `a` ticks after `b`: the queue's order, soonest at the front.
+    static bool later(const Timer& a, const Timer& b) {
+        const auto da = a.schedule.deadline(), db = b.schedule.deadline();
+        return da != db ? da > db : a.seq > b.seq;
+    }
+    std::vector<Timer>::const_iterator findTimer(const Control& timer) const;
+    void forgetTimer(const Control& timer);
 
     void post(std::function<void()> step);
     // On the screens' strand: waits for the next step and runs it.
     void runNextStep();
     void log(std::string what);
+    // A line as it happened. A property's change is written out only when
+    // the transcript is read: a long wait changes captions and places on
+    // thousands of ticks, and a run of random events reads none of them.
+    struct Record {
+        std::int64_t time;
+        std::string text;                  // the line, or the caption a change set
+        const Control* control = nullptr;  // a change of this control's `prop`
+        Prop prop = Prop::Caption;
+        bool flag = false;
+        float number = 0;
+        Color color{};
+    };
+    void writeOut() const;
     void advanceTo(std::int64_t target);
     void routeClick(Form& form, float x, float y);
     static void centreOf(const Control& c, float& x, float& y);
@@ -123,9 +159,13 @@ private:
     std::int64_t now_ = 0;
     std::int64_t target_ = 0;  // where the clock runs to
     std::uint64_t seq_ = 0;
-    std::map<const Control*, Timer> timers_;
+    // The running timers as a heap on `later`: the next to tick is at the
+    // front, found without a scan on each of the many ticks of a long wait.
+    std::vector<Timer> timers_;
     std::vector<MessageBox*> open_;
-    std::vector<Entry> transcript_;
+    // Lines written out, then those not yet.
+    mutable std::vector<Entry> transcript_;
+    mutable std::vector<Record> unwritten_;
     Form* active_ = nullptr;
     bool keyTaken_ = false;
     std::set<const Control*> pressed_;

@@ -36,6 +36,66 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+// On x86-64 the switch is our own: six registers and the stack pointer, where
+// swapcontext also saves the signal mask through a system call on each turn.
+// The sanitized build keeps ucontext, whose switches it is told about.
+#if !defined(_WIN32) && defined(__x86_64__) && !defined(ZORNEX_ASAN_FIBERS)
+#define ZORNEX_OWN_SWITCH 1
+extern "C" {
+// Saves the callee-saved registers and the floating-point control words on
+// the running stack, stores its pointer in *save and carries on on the
+// stack at `to`, as saved there.
+void zornex_switch_stack(void** save, void* to);
+// A new stack's first frame returns here: calls r13(r12), which never returns.
+void zornex_strand_start();
+}
+asm(R"(
+    .text
+    .p2align 4
+    .globl zornex_switch_stack
+    .hidden zornex_switch_stack
+    .type zornex_switch_stack, @function
+zornex_switch_stack:
+    .cfi_startproc
+    pushq %rbp
+    pushq %rbx
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $8, %rsp
+    stmxcsr (%rsp)
+    fnstcw 4(%rsp)
+    movq %rsp, (%rdi)
+    movq %rsi, %rsp
+    ldmxcsr (%rsp)
+    fldcw 4(%rsp)
+    addq $8, %rsp
+    popq %r15
+    popq %r14
+    popq %r13
+    popq %r12
+    popq %rbx
+    popq %rbp
+    ret
+    .cfi_endproc
+    .size zornex_switch_stack, .-zornex_switch_stack
+
+    .p2align 4
+    .globl zornex_strand_start
+    .hidden zornex_strand_start
+    .type zornex_strand_start, @function
+zornex_strand_start:
+    .cfi_startproc
+    .cfi_undefined rip
+    movq %r12, %rdi
+    callq *%r13
+    ud2
+    .cfi_endproc
+    .size zornex_strand_start, .-zornex_strand_start
+)");
+#endif
+
 namespace rt::sim {
 
 namespace {
@@ -123,10 +183,20 @@ std::size_t pageBytes() {
 std::size_t mapBytes() { return kStackBytes + pageBytes(); }
 }  // namespace
 
+#ifdef ZORNEX_OWN_SWITCH
+namespace {
+struct Context {
+    void* sp = nullptr;
+};
+}  // namespace
+#else
+using Context = ucontext_t;
+#endif
+
 struct Strand::Impl {
     std::function<void()> body;
-    ucontext_t inside{};
-    ucontext_t outside{};
+    Context inside{};
+    Context outside{};
     void* map = nullptr;  // the stack with its guard page below
     bool done = false;
 #ifdef ZORNEX_ASAN_FIBERS
@@ -137,6 +207,15 @@ struct Strand::Impl {
 
     void* stackBottom() const { return static_cast<char*>(map) + pageBytes(); }
 
+#ifdef ZORNEX_OWN_SWITCH
+    static void entry(Impl* s) {
+        s->body();
+        s->done = true;
+        // This stack is never entered again.
+        zornex_switch_stack(&s->inside.sp, s->outside.sp);
+        std::abort();
+    }
+#else
     // makecontext passes ints: the pointer goes in two halves.
     static void entry(unsigned hi, unsigned lo) {
         auto* s = reinterpret_cast<Impl*>((std::uintptr_t(hi) << 32) | std::uintptr_t(lo));
@@ -152,6 +231,7 @@ struct Strand::Impl {
         setcontext(&s->outside);
         std::abort();
     }
+#endif
 };
 
 namespace {
@@ -170,6 +250,8 @@ namespace {
     back = true;
     setcontext(to);
 }
+#elif defined(ZORNEX_OWN_SWITCH)
+void switchContext(Context* from, const Context* to) { zornex_switch_stack(&from->sp, to->sp); }
 #else
 void switchContext(ucontext_t* from, const ucontext_t* to) { swapcontext(from, to); }
 #endif
@@ -201,12 +283,32 @@ Strand::Strand(std::function<void()> body) : impl_(std::make_unique<Impl>()) {
         // A stack overflow faults on the guard page instead of writing past it.
         mprotect(s.map, pageBytes(), PROT_NONE);
     }
+#ifdef ZORNEX_OWN_SWITCH
+    // The first frame as zornex_switch_stack leaves one: the control words,
+    // r15 and r14, r13 = the entry, r12 = its argument, rbx, rbp, and the
+    // return into zornex_strand_start, which calls the entry on a 16-byte
+    // aligned stack.
+    const std::uintptr_t top = (reinterpret_cast<std::uintptr_t>(s.stackBottom()) + kStackBytes) & ~std::uintptr_t(15);
+    auto* frame = reinterpret_cast<std::uint64_t*>(top - 16 - 8 * 8);
+    std::uint32_t mxcsr = 0;
+    std::uint16_t fpu = 0;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    asm volatile("fnstcw %0" : "=m"(fpu));
+    frame[0] = std::uint64_t(mxcsr) | std::uint64_t(fpu) << 32;
+    frame[1] = frame[2] = 0;
+    frame[3] = reinterpret_cast<std::uintptr_t>(&Impl::entry);
+    frame[4] = reinterpret_cast<std::uintptr_t>(&s);
+    frame[5] = frame[6] = 0;
+    frame[7] = reinterpret_cast<std::uintptr_t>(&zornex_strand_start);
+    s.inside.sp = frame;
+#else
     if (getcontext(&s.inside) != 0) throw std::runtime_error("getcontext failed");
     s.inside.uc_stack.ss_sp = s.stackBottom();
     s.inside.uc_stack.ss_size = kStackBytes;
     s.inside.uc_link = nullptr;
     const auto p = reinterpret_cast<std::uintptr_t>(&s);
     makecontext(&s.inside, reinterpret_cast<void (*)()>(&Impl::entry), 2, unsigned(p >> 32), unsigned(p & 0xffffffffu));
+#endif
 }
 
 Strand::~Strand() {

@@ -52,6 +52,11 @@ format::format(app::Program& program) : Screen(program, Design()) {
     on("Timer1", Event::Timer, [this] { Timer1_Timer(); });
     on("Command1", Event::Click, [this] { Command1_Click(); });
     on("Command2", Event::Click, [this] { Command2_Click(); });
+    // The tick's controls, found once: a control lives as long as its screen.
+    bar_ = peek("pbr");
+    percent_ = peek("Label2");
+    notice_ = peek("Label5");
+    done_ = peek("Command2");
 }
 
 // Counter now counts the replies to "Отмена"; whatever the main screen left is gone.
@@ -63,17 +68,17 @@ void format::Form_Load() {
 // One step of the run. The timer never stops: past 100 a tick only repeats
 // what is already there.
 void format::Timer1_Timer() {
-    Control& bar = ctl("pbr");
+    Control& bar = *bar_;
     if (!(bar.Value() > 99)) {
         bar.setValue(bar.Value() + 1.0f);
-        ctl("Label2").setCaption(Str(bar.Value()));
+        percent_->setCaption(Str(bar.Value()));
     }
     if (bar.Value() == 50) {
-        ctl("Label5").setCaption("Затем будет спалена ваша звуковая карта (если она есть), затем мы спалим вашу видеокарту (уж она точно есть). Затем перепишем вам BiOS. Ну и хватит.");
+        notice_->setCaption("Затем будет спалена ваша звуковая карта (если она есть), затем мы спалим вашу видеокарту (уж она точно есть). Затем перепишем вам BiOS. Ну и хватит.");
     }
     if (bar.Value() == 100) {
-        ctl("Command2").setEnabled(true);
-        ctl("Command2").setVisible(true);
+        done_->setEnabled(true);
+        done_->setVisible(true);
     }
 }
 

@@ -15,6 +15,11 @@ private:
     void Timer1_Timer();
     void Command1_Click();
     void Command2_Click();
+
+    rt::Control* bar_ = nullptr;      // the run's progress bar
+    rt::Control* percent_ = nullptr;  // its figure
+    rt::Control* notice_ = nullptr;   // the halfway notice
+    rt::Control* done_ = nullptr;     // "Вот и все! =)"
 };
 
 }  // namespace screens

@@ -1,6 +1,8 @@
 #include "screens/format/titri.h"
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace screens {
 
@@ -53,7 +55,7 @@ namespace {
 struct Stage {
     const char* label;
     int index;
-    const char* text;
+    std::string_view text;
     float floor;
     float target;
 };
@@ -71,6 +73,7 @@ constexpr std::int16_t kLastStage = 5;
 // The closing line creeps up more slowly and never hands over.
 constexpr float kLastStep = 10;
 constexpr float kLastFloor = 2700;
+constexpr std::string_view kLastText = "Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!";
 
 }  // namespace
 
@@ -78,6 +81,11 @@ titri::titri(app::Program& program) : Screen(program, Design()) {
     on("", Event::Load, [this] { Form_Load(); });
     on("Timer1", Event::Timer, [this] { Timer1_Timer(); });
     on("Command1", Event::Click, [this] { Command1_Click(); });
+    // The tick runs every 5 ms: its labels are found once, not by name on
+    // each tick. A control lives as long as its screen.
+    static_assert(std::size(kStages) == std::size(decltype(stageLabel_){}) && std::size(kStages) == kLastStage);
+    for (std::size_t k = 0; k < std::size(kStages); ++k) stageLabel_[k] = peek(kStages[k].label, kStages[k].index);
+    lastLabel_ = peek("Label4");
 }
 
 void titri::Form_Load() {
@@ -85,20 +93,30 @@ void titri::Form_Load() {
     shared().Counter = 0;  // the stage of the roll
 }
 
+// Each tick writes its stage's text again, so that a caption changed from
+// outside is put right. Only a change moves a caption's version: still at
+// the version it had once this text was set, the caption shows the text,
+// and setting it again would change nothing.
+inline void titri::showText(std::size_t stage, Control& label, std::string_view text) {
+    if (label.captionVersion() == shownAt_[stage]) return;
+    label.setCaption(text);
+    shownAt_[stage] = label.captionVersion();
+}
+
 // A stage that ends hands over within the same tick: the next one shows its
 // text and makes its first move at once.
 void titri::Timer1_Timer() {
-    for (std::int16_t k = 0; k < kLastStage; ++k) {
-        if (shared().Counter != k) continue;
+    // The stage under way, then each one it hands over to.
+    for (std::int16_t k = shared().Counter; k >= 0 && k < kLastStage && shared().Counter == k; ++k) {
         const Stage& s = kStages[k];
-        Control& label = ctl(s.label, s.index);
-        label.setCaption(s.text);
+        Control& label = *stageLabel_[k];
+        showText(std::size_t(k), label, s.text);
         if (label.Top() >= s.floor) label.setTop(label.Top() - kStep);
         if (label.Top() == s.target) shared().Counter = static_cast<std::int16_t>(k + 1);
     }
     if (shared().Counter == kLastStage) {
-        Control& label = ctl("Label4");
-        label.setCaption("Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!");
+        Control& label = *lastLabel_;
+        showText(std::size_t(kLastStage), label, kLastText);
         if (label.Top() >= kLastFloor) label.setTop(label.Top() - kLastStep);
     }
 }

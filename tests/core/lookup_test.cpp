@@ -99,3 +99,32 @@ TEST(Lookup, ATextBoxComparesItsTextAfterTheCut) {
     f.host.run([&] { f.crowd.ctl("Entry").setText("аб"); });
     EXPECT_EQ(f.host.lines(), std::vector<std::string>{"crowd.Entry.Caption = \"аб\""});
 }
+
+TEST(Lookup, ACaptionsVersionMovesOnWithEveryChangeAndOnlyThen) {
+    Fixture f;
+    Control& l = *f.crowd.peek("Label3");
+    Control& e = *f.crowd.peek("Entry");
+    std::uint64_t label = 0, entry = 0;
+    f.host.run([&] {
+        label = l.captionVersion();
+        entry = e.captionVersion();
+        l.setCaption("");  // the design's caption again
+        e.setText("абвгд");
+    });
+    EXPECT_EQ(l.captionVersion(), label);
+    EXPECT_EQ(e.captionVersion(), entry + 1);
+    f.host.run([&] {
+        l.setCaption("Спасибо");
+        l.setCaption(std::string("Спасибо"));
+        e.setText("абвё");  // cuts to the text it has
+    });
+    EXPECT_EQ(l.captionVersion(), label + 1);
+    EXPECT_EQ(e.captionVersion(), entry + 1);
+    // An unload puts the design back: a change, even for a caption that
+    // was never set.
+    const std::uint64_t untouched = f.crowd.peek("Text1")->captionVersion();
+    f.host.run([&] { f.crowd.Unload(); });
+    EXPECT_GT(l.captionVersion(), label + 1);
+    EXPECT_GT(f.crowd.peek("Text1")->captionVersion(), untouched);
+    EXPECT_EQ(l.Caption(), "");
+}

@@ -166,12 +166,47 @@ struct Observed {
     bool naturalStart = true;  // this run of the program started at the splash
 };
 
-// The rules. Returns "" when they hold, else "<rule>: <what>".
+// The rules. Returns "" when they hold, else "<rule>: <what>". They run
+// after every event of a million: one pass over the screens gathers what
+// they look at, and each rule is then judged in its order, naming what the
+// screens' order finds first.
 inline std::string check(app::Program& p, const Observed& o) {
     rt::Runtime& rt = p.runtime();
-    const int loaded = rt.loadedCount();
-    for (const rt::Form* f : rt.forms())
-        if (f->shown() && !f->loaded()) return "shown: " + f->name() + " is shown but not loaded";
+    // The screens whose Counter has bounds, in the order they are judged.
+    struct Bound {
+        const char* screen;
+        int lo, hi;
+        bool loaded;
+    };
+    const int low = o.naturalStart ? 1 : 0;  // Form2 is reached through the welcome box, which sets 1
+    Bound bounds[] = {{"Form2", low, 4, false}, {"Form5", low, 4, false}, {"titri", 0, 5, false},
+                      {"format", 0, 32767, false}};
+    int loaded = 0;
+    bool anyShown = false;
+    const rt::Form* shownNotLoaded = nullptr;
+    const rt::Form* barForm = nullptr;
+    const rt::Control* bar = nullptr;
+    for (const rt::Form* f : rt.forms()) {
+        if (f->shown()) {
+            anyShown = true;
+            if (!f->loaded() && !shownNotLoaded) shownNotLoaded = f;
+        }
+        if (!f->loaded()) continue;
+        ++loaded;
+        // A name found first is the one rt.find() gives.
+        for (Bound& b : bounds)
+            if (!b.loaded && f->name() == b.screen && rt.find(b.screen) == f) b.loaded = true;
+        if (bar) continue;
+        for (const auto& c : f->controls()) {
+            if (c->kind() != rt::Kind::ProgressBar) continue;
+            if (!(c->Value() >= c->Min() && c->Value() <= c->Max())) {
+                barForm = f;
+                bar = c.get();
+                break;
+            }
+        }
+    }
+    if (shownNotLoaded) return "shown: " + shownNotLoaded->name() + " is shown but not loaded";
     if (o.ended || rt.ended()) {
         if (o.ended != rt.ended()) return "end: the host and the layer disagree about the end";
         if (loaded != 0) return "end: ended with " + std::to_string(loaded) + " screens loaded";
@@ -180,7 +215,8 @@ inline std::string check(app::Program& p, const Observed& o) {
                    ", which is no way out";
     } else {
         if (loaded == 0) return "loaded: no screen loaded, and the program goes on";
-        if (shownScreens(p).empty()) return "loaded: screens are loaded but none is shown";
+        // Every shown screen is loaded here (see the first rule).
+        if (!anyShown) return "loaded: screens are loaded but none is shown";
         if (o.activeKnown && !o.active) return "active: no screen is active";
         if (o.last == Act::Click && o.lastTargetTookInput && isWayOut(o.lastTarget))
             return "end: a click on the way out " + o.lastTarget + " did not end the program";
@@ -189,28 +225,15 @@ inline std::string check(app::Program& p, const Observed& o) {
         return "active: the active screen " + o.active->name() + " is not shown";
 
     const app::Module1& m = p.module1;
-    auto within = [&](const char* screen, int lo, int hi) -> std::string {
-        const rt::Form* f = rt.find(screen);
-        if (f && f->loaded() && (m.Counter < lo || m.Counter > hi))
-            return "counter: Counter = " + std::to_string(m.Counter) + " while " + screen + " is loaded (" +
-                   std::to_string(lo) + ".." + std::to_string(hi) + ")";
-        return "";
-    };
-    const int low = o.naturalStart ? 1 : 0;  // Form2 is reached through the welcome box, which sets 1
-    for (const std::string& s : {within("Form2", low, 4), within("Form5", low, 4), within("titri", 0, 5),
-                                 within("format", 0, 32767)})
-        if (!s.empty()) return s;
+    for (const Bound& b : bounds)
+        if (b.loaded && (m.Counter < b.lo || m.Counter > b.hi))
+            return "counter: Counter = " + std::to_string(m.Counter) + " while " + b.screen + " is loaded (" +
+                   std::to_string(b.lo) + ".." + std::to_string(b.hi) + ")";
     if (m.MinutesLeft < 0 || m.MinutesLeft >= 5870) return "minutes: MinutesLeft = " + std::to_string(m.MinutesLeft);
 
-    for (const rt::Form* f : rt.forms()) {
-        if (!f->loaded()) continue;
-        for (const auto& c : f->controls()) {
-            if (c->kind() != rt::Kind::ProgressBar) continue;
-            if (!(c->Value() >= c->Min() && c->Value() <= c->Max()))
-                return "bar: " + f->name() + "." + c->key() + " = " + std::to_string(c->Value()) + " outside " +
-                       std::to_string(c->Min()) + ".." + std::to_string(c->Max());
-        }
-    }
+    if (bar)
+        return "bar: " + barForm->name() + "." + bar->key() + " = " + std::to_string(bar->Value()) + " outside " +
+               std::to_string(bar->Min()) + ".." + std::to_string(bar->Max());
     if (rt.openBoxes().size() > rt::Runtime::kMaxOpenBoxes) return "boxes: more boxes than the bound";
     for (const rt::MessageBox* b : rt.openBoxes())
         if (!b->dismissed && !(b->owner && b->owner->loaded()))

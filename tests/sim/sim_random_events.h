@@ -32,7 +32,7 @@ public:
     Shape shape() {
         restartIfEnded();
         Shape s;
-        s.boxes = int(app_->host.boxes().size());
+        s.boxes = int(app_->host.boxCount());
         rt::Form& save = (*app_)["save"];
         s.backupCounting = save.loaded() && save.peek("Timer1")->Enabled();
         s.minutesLeft = app_->m().MinutesLeft;
@@ -47,7 +47,7 @@ public:
         rt::sim::SimHost& host = a.host;
         Observed o;
         o.last = e.act;
-        const bool boxes = !host.boxes().empty();
+        const bool boxes = host.boxCount() != 0;
         try {
             switch (e.act) {
             case Act::Click:
@@ -74,7 +74,7 @@ public:
             case Act::Tab: host.tab(e.back); break;
             case Act::Arrow: host.arrow(e.back ? -1 : +1); break;
             case Act::Dismiss:
-                if (boxes) host.dismiss(int(e.box % host.boxes().size()));
+                if (boxes) host.dismiss(int(e.box % host.boxCount()));
                 break;
             case Act::Advance: host.advance(e.ms); break;
             case Act::Close:
@@ -89,7 +89,7 @@ public:
         }
         if (what) *what = o.lastTarget;
         host.clearTranscript();
-        maxBoxes_ = std::max(maxBoxes_, host.boxes().size());
+        maxBoxes_ = std::max(maxBoxes_, host.boxCount());
         o.ended = host.ended();
         o.active = host.active();
         std::string broken = check(a.program, o);
@@ -114,8 +114,18 @@ private:
 
     // What only this host can tell.
     static std::string checkHost(test::SimApp& a) {
-        for (const rt::MessageBox& b : a.host.boxes())
-            if (!b.owner || !b.owner->loaded()) return "boxes: the box \"" + b.title + "\" outlived its screen";
+        const rt::MessageBox* outlived = nullptr;
+        a.host.forEachBox([&](const rt::MessageBox& b) {
+            if (!outlived && (!b.owner || !b.owner->loaded())) outlived = &b;
+        });
+        if (outlived) return "boxes: the box \"" + outlived->title + "\" outlived its screen";
+        // The running timers are few and every screen's controls many: look
+        // at those, and name the culprit in the screens' order if one is found.
+        bool strayTimer = false;
+        a.host.forEachRunningTimer([&](const rt::Control& c) {
+            strayTimer = strayTimer || (c.kind() == rt::Kind::Timer && !c.form().loaded());
+        });
+        if (!strayTimer) return "";
         for (const rt::Form* f : a.program.runtime().forms())
             for (const auto& c : f->controls())
                 if (c->kind() == rt::Kind::Timer && a.host.timerRunning(*c) && !f->loaded())
