@@ -781,16 +781,22 @@ var ZPage = (function () {
     else focusLater = el;
   }
   // Called by the loader (load.js) once the program and the splash's face are in.
+  function markPainted() {
+    if (painted) return;
+    painted = true;
+    const el = focusLater;
+    focusLater = null;
+    if (el && el.isConnected && boxes.length === 0) el.focus({ preventScroll: true });
+  }
+  // A person's first key or press comes after the first frame whatever the
+  // timers say (they may be held, as a test's clock holds them): the focus
+  // must be where the program put it before that input is handled.
+  for (const type of ["keydown", "mousedown"]) document.addEventListener(type, markPainted, true);
   function start() {
     call(() => Module._zx_start());
     requestAnimationFrame(() => {
       ZPage.started = performance.now();
-      setTimeout(() => {
-        painted = true;
-        const el = focusLater;
-        focusLater = null;
-        if (el && el.isConnected && boxes.length === 0) el.focus({ preventScroll: true });
-      });
+      setTimeout(markPainted);
     });
   }
 
