@@ -248,7 +248,9 @@ void QtHost::advanceVirtualClock(std::chrono::nanoseconds by) {
         virtualNow_ = std::max(virtualNow_, next->schedule.deadline());
         fire(*next, const_cast<Control&>(*of));
     }
-    virtualNow_ = end;
+    // A tick that waited in a box may have let the clock be moved further
+    // from inside the box's loop: it never goes back.
+    virtualNow_ = std::max(virtualNow_, end);
 }
 
 // ---- message boxes, beep, end ---------------------------------------------------
