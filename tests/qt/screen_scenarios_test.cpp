@@ -69,7 +69,11 @@ public:
         case Verb::Start: app.program.start(); return true;
         case Verb::Click:
         case Verb::Move: {
-            QWidget* win = shownWindow(s);
+            // Once Qt has the window exposed, the platform's word on where
+            // it is has come too; the point is given in the window's own
+            // pixels, with no round trip through the screen's.
+            QWindow* win = shownWindow(s)->windowHandle();
+            if (!win || !win->isExposed()) return false;
             QWidget* w = control(s);
             if (!w->isVisible()) throw std::runtime_error(s.source + ": the control is hidden");
             // Where the control is now: a move may send it elsewhere.
@@ -93,6 +97,7 @@ public:
         case Verb::Wait: return clockAt(anchor_ + std::chrono::milliseconds(s.since));
         case Verb::Dismiss:
             if (app.host.openBoxes().empty()) return false;
+            if (QWindow* box = app.host.openBoxes().back()->windowHandle(); !box || !box->isExposed()) return false;
             if (!test::clickOkOnTopBox(app.host)) throw std::runtime_error(s.source + ": the box has no OK");
             return true;
         case Verb::Close: shownWindow(s)->close(); return true;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/program.h"
 #include "runtime/qt/qt_host.h"
@@ -106,13 +107,21 @@ inline void advanceClosingBoxes(rt::qt::QtHost& host, std::chrono::nanoseconds b
     host.advanceVirtualClock(by);
 }
 
-// Clicks OK on the top box, as a user would.
+// Clicks OK on the top box, as a user would: at its place in the box's
+// window, in the window's own pixels (a box that opened a moment ago may not
+// yet be where the platform puts it on the screen).
 inline bool clickOkOnTopBox(rt::qt::QtHost& host) {
     auto boxes = host.openBoxes();
     if (boxes.empty()) return false;
-    QAbstractButton* ok = boxes.back()->button(QMessageBox::Ok);
+    QMessageBox* box = boxes.back();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (!ok) return false;
-    QTest::mouseClick(ok, Qt::LeftButton);
+    QWindow* window = box->windowHandle();
+    if (!window) {
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return true;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
     return true;
 }
 
