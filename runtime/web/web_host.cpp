@@ -9,12 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/beep_queue.h"
+#include "runtime/box_icon.h"
 #include "runtime/box_layout.h"
 #include "runtime/font_plan.h"
-#include "runtime/host_room.h"
+#include "runtime/palette.h"
 #include "runtime/text_layout.h"
+#include "runtime/units.h"
 #include "runtime/web/access.h"
 #include "runtime/web/json.h"
+#include "runtime/window_place.h"
 
 namespace rt::web {
 
