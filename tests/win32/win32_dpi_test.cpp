@@ -37,7 +37,10 @@ struct Shown {
     Form& form;
     explicit Shown(const std::string& name) : form(program.screen(name)) {
         form.Show();
-        // Painted, the native controls too, before anything is read.
+        // Where the window manager put it, at its size, and painted, the
+        // native controls too, before anything is read.
+        w32test::placed(host().window(form), win32::px(form.design().clientWidth),
+                        win32::px(form.design().clientHeight));
         RedrawWindow(host().window(form), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         w32test::settle();
     }
@@ -206,6 +209,7 @@ TEST(Win32Dpi, ALabelShowsTheLayersLines) {
     Runtime runtime{host()};
     Form form{runtime, d};
     form.Show();
+    ASSERT_TRUE(w32test::placed(host().window(form), win32::px(d.clientWidth), win32::px(d.clientHeight)));
     RedrawWindow(host().window(form), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     ASSERT_TRUE(w32test::settle());
     const Control& label = *form.peek("Label1");

@@ -36,6 +36,20 @@ bool settle() {
     return pumpUntil([] { return GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT) == 0; });
 }
 
+bool Placement::settled(HWND w, int width, int height) {
+    const RECT now = clientOnScreen(w);
+    const bool sized = (width == 0 || now.right - now.left == width) && (height == 0 || now.bottom - now.top == height);
+    const bool still = window_ == w && EqualRect(&now, &rect_);
+    window_ = w;
+    rect_ = now;
+    return IsWindowVisible(w) && sized && still;
+}
+
+bool placed(HWND w, int width, int height) {
+    Placement p;
+    return pumpUntil([&] { return p.settled(w, width, height); });
+}
+
 namespace {
 LRESULT CALLBACK postedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_APP) {

@@ -128,14 +128,23 @@ public:
     }
 
     // Whether the step can act now: a key once a window has the keyboard
-    // (the box in front while one is open, else a screen on show), a
-    // dismiss once a box is open, a wait once the clock has come to it.
+    // (the box in front while one is open, else a screen on show), the
+    // pointer once the window it goes to lies where the window manager put
+    // it, a dismiss once a box is open and placed, a wait once the clock has
+    // come to it.
     bool ready(const Step& s, std::chrono::milliseconds anchor) {
         switch (s.verb) {
         case Verb::Key:
         case Verb::KeyDown:
         case Verb::KeyUp: return keyboard();
-        case Verb::Dismiss: return !host().openBoxes().empty();
+        case Verb::Click:
+        case Verb::Move: {
+            const rt::Form& f = program.screen(s.screen);
+            HWND w = host().window(f);
+            return !w ||
+                   placement_.settled(w, rt::win32::px(f.design().clientWidth), rt::win32::px(f.design().clientHeight));
+        }
+        case Verb::Dismiss: return !host().openBoxes().empty() && placement_.settled(host().openBoxes().back());
         case Verb::Wait: return clock.moveTo(anchor + std::chrono::milliseconds(s.since));
         default: return true;
         }
@@ -191,6 +200,8 @@ public:
     }
 
 private:
+    w32test::Placement placement_;
+
     bool keyboard() {
         HWND front = GetForegroundWindow();
         if (!front || !IsWindowVisible(front)) return false;

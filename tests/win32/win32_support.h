@@ -32,6 +32,21 @@ void pumpFor(std::chrono::milliseconds time);
 // sent to this thread any more and no window waits to be painted: whatever
 // the input set off has run.
 bool settle();
+// Whether the window manager's answer to a window shown or moved has come:
+// Wine learns from it where the window is, and a late answer to an earlier
+// request can move the window meanwhile. Asked once a turn of the loop, it
+// holds once the window's client area has this size (any, with 0) and lies
+// where it lay when last asked.
+class Placement {
+public:
+    bool settled(HWND w, int width = 0, int height = 0);
+
+private:
+    HWND window_ = nullptr;
+    RECT rect_{};
+};
+// Waits for that; false if it takes the test's limit.
+bool placed(HWND w, int width = 0, int height = 0);
 // Runs fn from the message loop, whichever one runs (a box's too).
 void post(std::function<void()> fn);
 // The virtual clock of the host on for as long as it lives; moveTo moves it
