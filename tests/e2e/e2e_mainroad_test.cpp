@@ -27,14 +27,7 @@ constexpr int kWelcomeW = 4290 / kTwipsPerPixel, kWelcomeH = 2160 / kTwipsPerPix
 constexpr int kMainW = 6375 / kTwipsPerPixel, kMainH = 6300 / kTwipsPerPixel;
 constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
 
-unsigned long activeWindow() {
-    const std::string out = e2e::sh("xdotool getactivewindow").out;
-    return out.empty() ? 0 : std::stoul(out);
-}
-
-bool becomesActive(unsigned long window, std::chrono::milliseconds timeout) {
-    return e2e::waitFor([&] { return activeWindow() == window; }, timeout);
-}
+using e2e::becomesActive;
 
 // The keyboard goes to the active window: once a box has closed, the screen
 // behind it must have it back without the user clicking anywhere.
