@@ -97,20 +97,21 @@ bool Input::mouse(QWidget* watched, const Owner& who, QMouseEvent* e) {
 }
 
 bool Input::key(const Owner& who, QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const Key k = keyOf(e);
     if (k == Key::Other) return false;
     Form& form = *who.form;
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const Modifiers mods{(m & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab, bool(m & Qt::ControlModifier),
+                         bool(m & Qt::AltModifier), bool(m & Qt::MetaModifier)};
     bool taken = false;
     if (e->type() == QEvent::KeyPress) {
-        host_.call([&] { taken = form.runtime().keyDown(form, k, shift, e->isAutoRepeat()); });
+        host_.call([&] { taken = form.runtime().keyDown(form, k, mods, e->isAutoRepeat()); });
     } else if (e->isAutoRepeat()) {
         // X11 repeats a held key as release and press pairs: the key is
         // still down, and the release goes where its press went.
-        taken = k == Key::Tab || !form.focused() || form.focused()->kind() != Kind::TextBox;
+        taken = form.runtime().takesKey(form, k, mods, false);
     } else {
-        host_.call([&] { taken = form.runtime().keyUp(form, k, shift); });
+        host_.call([&] { taken = form.runtime().keyUp(form, k, mods); });
     }
     return taken;
 }

@@ -159,36 +159,36 @@ void SimHost::press() {
             }
             return;
         }
-        key(Key::Space, false);
+        key(Key::Space, {});
     });
 }
 
 // A key pressed and let go on the active screen.
-void SimHost::key(Key k, bool shift) {
+void SimHost::key(Key k, Modifiers mods) {
     if (!active_) return;
     Form& form = *active_;
-    keyTaken_ = form.runtime().keyDown(form, k, shift);
+    keyTaken_ = form.runtime().keyDown(form, k, mods);
     // The handler of the key down may have moved on to another screen or
     // opened a box that is closed by now; the key comes up where it went down.
-    if (form.loaded()) form.runtime().keyUp(form, k, shift);
+    if (form.loaded()) form.runtime().keyUp(form, k, mods);
 }
 
 void SimHost::tab(bool backwards) {
-    post([this, backwards] { key(Key::Tab, backwards); });
+    post([this, backwards] { key(Key::Tab, Modifiers{backwards}); });
 }
 
 void SimHost::arrow(int step) {
-    post([this, step] { key(step > 0 ? Key::Down : Key::Up, false); });
+    post([this, step] { key(step > 0 ? Key::Down : Key::Up, {}); });
 }
 
-void SimHost::keyDown(Key k, bool shift, bool repeat) {
-    post([this, k, shift, repeat] {
-        keyTaken_ = active_ && active_->runtime().keyDown(*active_, k, shift, repeat);
+void SimHost::keyDown(Key k, Modifiers mods, bool repeat) {
+    post([this, k, mods, repeat] {
+        keyTaken_ = active_ && active_->runtime().keyDown(*active_, k, mods, repeat);
     });
 }
 
-void SimHost::keyUp(Key k, bool shift) {
-    post([this, k, shift] { keyTaken_ = active_ && active_->runtime().keyUp(*active_, k, shift); });
+void SimHost::keyUp(Key k, Modifiers mods) {
+    post([this, k, mods] { keyTaken_ = active_ && active_->runtime().keyUp(*active_, k, mods); });
 }
 
 void SimHost::pointerDown(Form& form, float x, float y) {

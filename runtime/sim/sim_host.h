@@ -52,8 +52,8 @@ public:
     void arrow(int step);  // an arrow key on the focused option button (+1 down/right, -1 up/left)
     // The raw input a platform reports, as it is, to the active screen (keys)
     // or to the screen given (the pointer, at client twips).
-    void keyDown(Key key, bool shift = false, bool repeat = false);
-    void keyUp(Key key, bool shift = false);
+    void keyDown(Key key, Modifiers mods = {}, bool repeat = false);
+    void keyUp(Key key, Modifiers mods = {});
     void pointerDown(Form& form, float x, float y);
     void pointerUp(Form& form, float x, float y);
     // Whether the last key step was taken by the layer.
@@ -146,7 +146,7 @@ private:
     void advanceTo(std::int64_t target);
     void routeClick(Form& form, float x, float y);
     static void centreOf(const Control& c, float& x, float& y);
-    void key(Key key, bool shift);
+    void key(Key key, Modifiers mods);
 
     // The strand hands each turn over completely, so these need no lock.
     std::unique_ptr<Strand> strand_;

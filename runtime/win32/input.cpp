@@ -12,8 +12,6 @@ namespace rt::win32 {
 namespace {
 
 Key keyOf(WPARAM vk) {
-    // With Ctrl held a key is the platform's (none of ours means anything then).
-    if (GetKeyState(VK_CONTROL) < 0) return Key::Other;
     switch (vk) {
     case VK_TAB: return Key::Tab;
     case VK_RETURN: return Key::Enter;
@@ -24,6 +22,12 @@ Key keyOf(WPARAM vk) {
     case VK_DOWN: return Key::Down;
     default: return Key::Other;
     }
+}
+
+// The modifiers held now, as the layer takes them.
+Modifiers modifiers() {
+    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+            GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
 }
 
 }  // namespace
@@ -70,22 +74,26 @@ bool Win32Host::pointer(Form& form, HWND capture, UINT msg, POINT p) {
 
 bool Win32Host::keyboard(Form& form, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_KEYDOWN: {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // With Alt held a key comes as a system key (Alt+F4 is one).
         const Key k = keyOf(wp);
         keyTaken_ = false;
         if (k == Key::Other) return false;
-        const bool shift = GetKeyState(VK_SHIFT) < 0, repeat = (lp & (1 << 30)) != 0;
+        const bool repeat = (lp & (1 << 30)) != 0;
         bool taken = false;
-        call([&] { taken = form.runtime().keyDown(form, k, shift, repeat); });
+        call([&] { taken = form.runtime().keyDown(form, k, modifiers(), repeat); });
         keyTaken_ = taken;
         return taken;
     }
-    case WM_KEYUP: {
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
         const Key k = keyOf(wp);
         if (k == Key::Other) return false;
         bool taken = false;
-        call([&] { taken = form.runtime().keyUp(form, k, GetKeyState(VK_SHIFT) < 0); });
-        return taken;
+        call([&] { taken = form.runtime().keyUp(form, k, modifiers()); });
+        // A system key's release is the system's too (its menu, Alt+Tab).
+        return taken && msg == WM_KEYUP;
     }
     case WM_CHAR:
         // The character of a key the layer took (Tab, Enter, Space) goes no
@@ -105,6 +113,8 @@ bool Win32Host::onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_LBUTTONUP: return pointer(form, hwnd, msg, clientOf(lp));
     case WM_KEYDOWN:
     case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
     case WM_CHAR: return keyboard(form, msg, wp, lp);
     case WM_COMMAND: {
         Control* c = controlOf(v, HWND(lp));
@@ -154,6 +164,8 @@ LRESULT Win32Host::onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, 
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
     case WM_CHAR:
         if (keyboard(*v.form, msg, wp, lp)) return 0;
         break;
