@@ -425,7 +425,7 @@ void WebHost::key(int formId, const char* name, bool down, bool shift, bool repe
     // still waits in a box has meant something, so it counts as taken.
     auto taken = std::make_shared<int>(-1);
     enter([this, f, k, down, shift, repeat, taken] {
-        *taken = down ? runtime_->keyDown(*f, k, shift, repeat) : runtime_->keyUp(*f, k, shift);
+        *taken = down ? runtime_->keyDown(*f, k, Modifiers{shift}, repeat) : runtime_->keyUp(*f, k, Modifiers{shift});
     });
     keyTaken_ = *taken != 0;
 }
