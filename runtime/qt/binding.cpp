@@ -90,8 +90,9 @@ void showShared(Control& c, QWidget* w, Prop p) {
     case Prop::ForeColor: {
         const QColor fg = toQColor(c.ForeColor());
         setTextRole(w, QPalette::WindowText, fg);
-        setTextRole(w, QPalette::ButtonText, fg);
         setTextRole(w, QPalette::Text, fg);
+        // A text box's scroll bars keep the desktop's arrows.
+        if (c.kind() != Kind::TextBox) setTextRole(w, QPalette::ButtonText, fg);
         break;
     }
     case Prop::Caption:

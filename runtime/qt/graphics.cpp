@@ -7,9 +7,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
-#include <qdrawutil.h>
 
 #include "runtime/qt/binding.h"
+#include "runtime/qt/paint.h"
 
 namespace rt::qt {
 
@@ -79,7 +79,11 @@ QLineF GraphicWidget::lineInWidget() const {
 }
 
 void GraphicWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    QPainter painter(this);
+    drawInBlocks(&painter, rect(), [&](QPainter* q) { paint(*q); });
+}
+
+void GraphicWidget::paint(QPainter& p) {
     const auto& d = control_.design();
     switch (control_.kind()) {
     case Kind::Shape: {
@@ -115,7 +119,7 @@ void GraphicWidget::paintEvent(QPaintEvent*) {
         // A sunken two-pixel edge, the picture inside it from the corner.
         p.fillRect(rect(), palette().color(QPalette::Button));
         Pictures::draw(p, QString::fromStdString(d.picture), rect().adjusted(2, 2, -2, -2), false);
-        qDrawWinPanel(&p, rect(), palette(), true);
+        drawSunkenEdge(p, rect(), palette());
         break;
     }
     default: break;

@@ -8,6 +8,8 @@
 
 class QAccessibleInterface;
 
+class QPainter;
+
 namespace rt::qt {
 
 // Pictures of the program's assets, from the embedded resources.
@@ -32,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paint(QPainter& p);
     Control& control_;
 };
 

@@ -1,26 +1,40 @@
 #include "runtime/qt/push_button.h"
 
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QPainter>
 
+#include "runtime/look.h"
 #include "runtime/qt/binding.h"
+#include "runtime/qt/paint.h"
 
 namespace rt::qt {
 
 void PushButton::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    // The focused button is the one the keyboard presses, and like a
-    // dialog's default button it wears a black frame.
-    if (hasFocus()) opt.features |= QStyleOptionButton::DefaultButton;
-    p.drawControl(QStyle::CE_PushButton, opt);
+    QPainter painter(this);
+    drawInBlocks(&painter, rect(), [&](QPainter* q) {
+        QPainter& p = *q;
+        const QPalette& pal = palette();
+        // The focused button is the one the keyboard presses: the layer's
+        // default button.
+        const look::PushButtonLook b = look::pushButtonLook(width(), height(), hasFocus(), isDown());
+        p.fillRect(rect(), pal.color(QPalette::Button));
+        if (b.defaultFrame) drawRing(p, rect(), pal.color(QPalette::Shadow));
+        if (isDown()) {
+            // Pressed: a flat dark edge inside the frame.
+            drawRing(p, toQRect(b.edge), pal.color(QPalette::Dark));
+        } else {
+            drawRaisedEdge(p, toQRect(b.edge), pal);
+        }
+        const PlacedLines lines =
+            placeCaption(*this, control_, text(), width() - 4, toQRect(b.caption), Align::Center, true);
+        drawLines(p, *this, lines, isEnabled(), QPalette::ButtonText);
+        if (b.focus.width > 0) drawFocusRing(p, b.focus, pal.color(QPalette::Button));
+    });
 }
 
 namespace {
 
 QWidget* makeButton(Control& c, QWidget* parent) {
-    auto* b = new PushButton(parent);
+    auto* b = new PushButton(c, parent);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::StrongFocus);
     initShared(c, b, QPalette::Button);
