@@ -43,7 +43,7 @@ const FormDesign& Form2::Design() {
                 {.kind = Kind::PushButton, .name = "Command1", .left = kLeftPlace, .top = 5520, .width = 1935,
                  .height = 615, .caption = "EXIT"},
                 {.kind = Kind::Image, .name = "Image1", .left = 240, .top = 120, .width = 2265, .height = 2175,
-                 .picture = "computer.svg", .stretch = true},
+                 .picture = "computer.bmp", .stretch = true},
             },
         // EXIT comes first, so it holds the focus and the keyboard can press it.
         .tabOrder = {"Command1", "Command2"},
