@@ -142,6 +142,7 @@ bool Win32Host::onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
 
 LRESULT Win32Host::onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto old = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOldProc));
+    if (LRESULT painted = 0; paintChild(c, hwnd, msg, wp, lp, painted)) return painted;
     // A text box keeps its own mouse (the caret, a selection) beside the
     // layer's; every other native control only shows what the layer says.
     const bool ownMouse = c.kind() == Kind::TextBox;
@@ -173,6 +174,12 @@ LRESULT Win32Host::onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, 
         // The focused push button is the one the keyboard presses, and
         // wears the default button's black frame.
         if (c.kind() == Kind::PushButton) CallWindowProcW(old, hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        if (c.kind() == Kind::TextBox && c.design().locked) {
+            // A locked box takes no typing and shows no caret.
+            const LRESULT r = CallWindowProcW(old, hwnd, msg, wp, lp);
+            HideCaret(hwnd);
+            return r;
+        }
         break;
     case WM_KILLFOCUS:
         if (c.kind() == Kind::PushButton) CallWindowProcW(old, hwnd, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
