@@ -76,6 +76,66 @@ ProgressBarLook progressBarLook(int width, int height, float min, float max, flo
     return p;
 }
 
+namespace {
+
+// Runs of the pixels of rows [y0, y1) and columns [x0, x1) for which
+// `inside(cx, cy)` (at the pixel's centre) says pen, fill or nothing.
+template <class Inside>
+void collectRuns(std::vector<Run>& out, int x0, int y0, int x1, int y1, Inside inside) {
+    for (int y = y0; y < y1; ++y) {
+        int start = x0, kind = 0;  // 0 nothing, 1 pen, 2 fill
+        for (int x = x0; x <= x1; ++x) {
+            const int k = x < x1 ? inside(x + 0.5, y + 0.5) : 0;
+            if (k == kind) continue;
+            if (kind) out.push_back({start, y, x - start, kind == 1});
+            start = x;
+            kind = k;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Run> shapeRuns(ShapeKind kind, int width, int height, int borderWidth, bool filled) {
+    std::vector<Run> out;
+    const int bw = std::max(1, borderWidth);
+    if (width <= 0 || height <= 0) return out;
+    if (kind == ShapeKind::Rectangle) {
+        collectRuns(out, 0, 0, width, height, [&](double x, double y) {
+            const bool edge = x < bw || y < bw || x > width - bw || y > height - bw;
+            return edge ? 1 : filled ? 2 : 0;
+        });
+        return out;
+    }
+    const int side = std::min(width, height);
+    const int x0 = (width - side) / 2, y0 = (height - side) / 2;
+    const double r = side / 2.0, cx = x0 + r, cy = y0 + r, inner = std::max(0.0, r - bw);
+    collectRuns(out, x0, y0, x0 + side, y0 + side, [&](double x, double y) {
+        const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        if (d2 >= r * r) return 0;
+        return d2 >= inner * inner ? 1 : filled ? 2 : 0;
+    });
+    return out;
+}
+
+std::vector<Run> lineRuns(float x1f, float y1f, float x2f, float y2f, int width) {
+    std::vector<Run> out;
+    const int w = std::max(1, width);
+    // Whole pixels, then the pixel's centre (odd widths) or corner (even).
+    const double o = w % 2 ? 0.5 : 0.0;
+    const double ax = std::round(x1f) + o, ay = std::round(y1f) + o, bx = std::round(x2f) + o, by = std::round(y2f) + o;
+    const double half = w / 2.0, dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const int left = int(std::floor(std::min(ax, bx) - half)), right = int(std::ceil(std::max(ax, bx) + half));
+    const int top = int(std::floor(std::min(ay, by) - half)), bottom = int(std::ceil(std::max(ay, by) + half));
+    collectRuns(out, left, top, right, bottom, [&](double x, double y) {
+        double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double px = ax + t * dx - x, py = ay + t * dy - y;
+        return px * px + py * py < half * half ? 1 : 0;
+    });
+    return out;
+}
+
 std::vector<PixelRect> placeLines(const std::vector<float>& widths, int lineHeight, const PixelRect& room, Align align,
                                   bool middle) {
     std::vector<PixelRect> out;

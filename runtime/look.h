@@ -30,6 +30,12 @@
 //     vertical scroll bar (16 pixels) where there is one; the text in the
 //     layer's lines, one under the other from the room's top. A locked box
 //     takes no typing and shows no caret.
+//   - Shapes and lines are hard-edged, on whole pixels: a pixel is part of
+//     a circle when its centre lies inside it (of its border when it lies
+//     within the border's width of the edge), and part of a line when its
+//     centre lies nearer the segment than half the pen's width (round
+//     ends); a line's ends lie on pixel centres for an odd width and on
+//     pixel corners for an even one, so that it covers whole rows.
 //   - Lines of a caption start on whole pixels: a centred line's left edge
 //     is rounded down, so a line never lands between two pixels.
 #pragma once
@@ -105,6 +111,22 @@ struct ProgressBarLook {
     std::vector<PixelRect> blocks;  // cut at the inside's right edge
 };
 ProgressBarLook progressBarLook(int width, int height, float min, float max, float value);
+
+// ---- shapes and lines ------------------------------------------------------------------
+
+// A run of pixels of one row: the pen's (the border's, the line's) or the fill's.
+struct Run {
+    int x = 0, y = 0, length = 0;
+    bool pen = true;
+    friend bool operator==(const Run&, const Run&) = default;
+};
+// A shape in its box of width x height: a rectangle, or the largest circle
+// centred in it; the border `borderWidth` pixels wide inside the edge, the
+// inside filled or not.
+std::vector<Run> shapeRuns(ShapeKind kind, int width, int height, int borderWidth, bool filled);
+// A line from (x1, y1) to (x2, y2), `width` pixels wide, in pixels of its
+// container (the ends as the design gives them, fractions and all).
+std::vector<Run> lineRuns(float x1, float y1, float x2, float y2, int width);
 
 // ---- lines of text ---------------------------------------------------------------------
 

@@ -1,10 +1,12 @@
 // Shapes, lines, images and picture boxes, and the pictures they draw.
 #pragma once
 
-#include <QLineF>
+#include <vector>
+
 #include <QWidget>
 
 #include "runtime/control.h"
+#include "runtime/look.h"
 
 class QAccessibleInterface;
 
@@ -27,8 +29,8 @@ class GraphicWidget : public QWidget {
     Q_OBJECT
 public:
     GraphicWidget(Control& control, QWidget* parent);
-    // A line's widget covers its ends; this is where they lie inside it.
-    QLineF lineInWidget() const;
+    // A line's pixels, in its container's pixels (its widget covers them).
+    std::vector<look::Run> lineRuns() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

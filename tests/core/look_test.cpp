@@ -92,3 +92,37 @@ TEST(Look, ATextBoxsRoomForItsLines) {
     EXPECT_EQ(look::textBoxLook(281, 25, false).scrollBar, PixelRect{});
     EXPECT_EQ(look::textBoxLook(281, 25, false).text, (PixelRect{3, 3, 275, 20}));
 }
+
+namespace {
+
+// The runs as rows of characters: '#' pen, 'o' fill, ' ' nothing.
+std::vector<std::string> picture(const std::vector<look::Run>& runs, int width, int height) {
+    std::vector<std::string> rows(std::size_t(height), std::string(std::size_t(width), ' '));
+    for (const look::Run& r : runs)
+        for (int x = r.x; x < r.x + r.length; ++x) rows[std::size_t(r.y)][std::size_t(x)] = r.pen ? '#' : 'o';
+    return rows;
+}
+
+}  // namespace
+
+TEST(Look, ShapesAreHardEdgedOnWholePixels) {
+    // A circle of 8 in a box 10 high: centred, each pixel in it whose centre is.
+    EXPECT_EQ(picture(look::shapeRuns(ShapeKind::Circle, 8, 10, 1, true), 8, 10),
+              (std::vector<std::string>{"        ", "  ####  ", " #oooo# ", "#oooooo#", "#oooooo#", "#oooooo#",
+                                        "#oooooo#", " #oooo# ", "  ####  ", "        "}));
+    EXPECT_EQ(picture(look::shapeRuns(ShapeKind::Rectangle, 5, 4, 1, false), 5, 4),
+              (std::vector<std::string>{"#####", "#   #", "#   #", "#####"}));
+    EXPECT_EQ(picture(look::shapeRuns(ShapeKind::Rectangle, 6, 5, 2, true), 6, 5),
+              (std::vector<std::string>{"######", "######", "##oo##", "######", "######"}));
+}
+
+TEST(Look, LinesCoverWholeRows) {
+    // Four pixels wide, level on the corner row 3: rows 1 to 4, the round
+    // ends reaching past (2, 3) and (7, 3).
+    EXPECT_EQ(picture(look::lineRuns(2, 3, 7, 3, 4), 10, 6),
+              (std::vector<std::string>{"          ", " #######  ", "######### ", "######### ", " #######  ",
+                                        "          "}));
+    // One pixel wide: the row itself, end to end.
+    EXPECT_EQ(picture(look::lineRuns(1, 2, 6, 2, 1), 8, 4),
+              (std::vector<std::string>{"        ", "        ", " ###### ", "        "}));
+}

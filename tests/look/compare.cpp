@@ -45,7 +45,12 @@ Table parse(const QString& text) {
             a.host = w[1];
             a.pattern = w[2];
             a.scale = w[3].toInt(&ok);
-            if (!ok || a.scale < 1 || !parseRegion(w[4], a.region)) {
+            if (w[4].startsWith(QLatin1Char('@'))) {
+                a.control = w[4].mid(1);
+            } else if (!parseRegion(w[4], a.region)) {
+                ok = false;
+            }
+            if (!ok || a.scale < 1 || (a.control.isEmpty() && w[4] == QLatin1String("@"))) {
                 bad();
                 continue;
             }
@@ -115,7 +120,7 @@ Result compare(const QImage& referenceIn, const QImage& hostIn, const QString& h
         const int off =
             std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         for (const Allowance* al : here) {
-            if (!al->whole() && !al->region.contains(x, y)) continue;
+            if (!al->whole() && !al->region.contains(x, y)) continue;  // an unresolved control: no region
             if (al->tolerance < 0 || off <= al->tolerance) return true;
         }
         return false;

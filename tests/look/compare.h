@@ -21,9 +21,12 @@ struct Allowance {
     QString pattern;
     int scale = 1;
     QRect region;
+    // A control of the picture's screen whose box (at the picture's scale)
+    // is the region; resolved by the caller into `region`.
+    QString control;
     int tolerance = -1;
     QString reason;
-    bool whole() const { return region.isNull(); }
+    bool whole() const { return region.isNull() && control.isEmpty(); }
     bool matches(const QString& host, const QString& picture, int scale) const;
 };
 
@@ -44,7 +47,8 @@ struct Table {
 
 // The table's text: one entry a line, '#' to the end of a line a comment.
 //   allow HOST PICTURE SCALE REGION TOLERANCE REASON...
-//     REGION: "all" or X,Y,WxH (in the reference's pixels at that scale);
+//     REGION: "all", X,Y,WxH (in the reference's pixels at that scale) or
+//     @KEY, a control of the picture's screen (its box at that scale);
 //     TOLERANCE: "any" or the levels a channel may be off
 //   frame HOST LEFT TOP RIGHT BOTTOM
 Table parse(const QString& text);

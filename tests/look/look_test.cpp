@@ -18,8 +18,12 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "app/program.h"
+#include "runtime/hit_test.h"
+#include "runtime/host_room.h"
 #include "tests/look/compare.h"
 #include "tools/gallery.h"
+#include "tools/gallery_plan.h"
 
 namespace {
 
@@ -47,6 +51,58 @@ const look::Table& table() {
     return t;
 }
 
+// The screens' designs, for the boxes of the controls the table names.
+class NoHost : public rt::Host {
+public:
+    void createView(rt::Form&) override {}
+    void showView(rt::Form&) override {}
+    void destroyView(rt::Form&) override {}
+    void controlChanged(rt::Control&, rt::Prop) override {}
+    void startTimer(rt::Control&) override {}
+    void stopTimer(rt::Control&) override {}
+    void runMessageBox(rt::MessageBox&) override {}
+    void closeMessageBox(rt::MessageBox&) override {}
+    void beep() override {}
+    void quit() override {}
+};
+
+app::Program& designs() {
+    static NoHost host;
+    static app::Program program(host);
+    return program;
+}
+
+// The screen a picture shows; empty for a box.
+QString screenOf(const QString& picture) {
+    for (const char* s : gallery::kScreens)
+        if (QString::fromLatin1(s).toLower() == picture) return QString::fromLatin1(s);
+    for (const gallery::Later& l : gallery::kLater)
+        if (QString::fromLatin1(l.name) == picture) return QString::fromLatin1(l.screen);
+    return {};
+}
+
+// The table for one picture: the boxes of the controls it names, at its
+// scale; an error for a control its screen does not have.
+look::Table resolved(const QString& picture, int scale, QStringList& errors) {
+    look::Table t = table();
+    const QString screen = screenOf(picture);
+    for (look::Allowance& a : t.allowances) {
+        if (a.control.isEmpty() || !a.matches(a.host, picture, a.scale) || a.scale != scale) continue;
+        const rt::Control* c =
+            screen.isEmpty() ? nullptr : designs().screen(screen.toStdString()).peek(a.control.toStdString());
+        if (!c) {
+            errors << QStringLiteral("%1: no control %2 on %3").arg(picture, a.control, screen);
+            continue;
+        }
+        float x = 0, y = 0;
+        rt::clientOrigin(*c, x, y);
+        const QRect box(rt::twipsToPixels(x), rt::twipsToPixels(y), rt::twipsToPixels(c->Width()),
+                        rt::twipsToPixels(c->Height()));
+        a.region = QRect(box.topLeft() * scale, box.size() * scale);
+    }
+    return t;
+}
+
 QString fileOf(const QString& prefix, const Case& c) { return prefix + gallery::fileName(c.name, c.scale); }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.host.toStdString() << " " << fileOf({}, c).toStdString(); }
@@ -65,11 +121,13 @@ TEST(Allowances, EachIsUsed) {
         const QImage ref(QDir(fromDir).filePath(fileOf({}, c)));
         const QImage host(QDir(fromDir).filePath(fileOf(c.host + QLatin1Char('-'), c)));
         if (ref.isNull() || host.isNull()) continue;
+        QStringList errors;
+        const look::Table full = resolved(c.name, c.scale, errors);
         look::Table only;
         only.frames = table().frames;
-        for (std::size_t i = 0; i < table().allowances.size(); ++i) {
-            if (!table().allowances[i].matches(c.host, c.name, c.scale)) continue;
-            only.allowances = {table().allowances[i]};
+        for (std::size_t i = 0; i < full.allowances.size(); ++i) {
+            if (!full.allowances[i].matches(c.host, c.name, c.scale)) continue;
+            only.allowances = {full.allowances[i]};
             const look::Result without = look::compare(ref, host, c.host, c.name, c.scale, look::Table{{}, only.frames, {}});
             const look::Result with = look::compare(ref, host, c.host, c.name, c.scale, only);
             if (with.unallowed < without.unallowed || (without.sizesDiffer && !with.sizesDiffer)) ++used[i];
@@ -91,7 +149,9 @@ TEST_P(SameLook, AsTheReference) {
     const QImage ref(refPath), host(hostPath);
     ASSERT_FALSE(ref.isNull()) << "no reference picture " << qPrintable(refPath);
     ASSERT_FALSE(host.isNull()) << "no picture " << qPrintable(hostPath);
-    const look::Result r = look::compare(ref, host, c.host, c.name, c.scale, table());
+    QStringList errors;
+    const look::Result r = look::compare(ref, host, c.host, c.name, c.scale, resolved(c.name, c.scale, errors));
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(QLatin1Char('\n')));
 
     const QString outDir = QStringLiteral(ZORNEX_PICTURES_OUT "/look/") + c.host;
     const QString base = QDir(outDir).filePath(gallery::fileName(c.name, c.scale)).chopped(4);
@@ -138,7 +198,8 @@ int report() {
                 std::printf(" %16s", "-");
                 continue;
             }
-            const look::Result r = look::compare(ref, pic, host, name, scale, table());
+            QStringList errors;
+            const look::Result r = look::compare(ref, pic, host, name, scale, resolved(name, scale, errors));
             const QString cell = r.reference != r.host
                                      ? QStringLiteral("size %1x%2").arg(r.host.width()).arg(r.host.height())
                                      : QStringLiteral("%1/%2")
