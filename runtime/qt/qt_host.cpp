@@ -189,12 +189,17 @@ void QtHost::fire(Ticker& t, Control& timer) {
     // run the handler again meanwhile.
     const auto at = now();
     t.schedule.advance(at);
-    if (!virtualClock_) t.timer->start(t.schedule.delayMs(at));
+    t.timer->start(t.schedule.delayMs(at));
     call([&] { timer.form().runtime().tick(timer); });
 }
 
 void QtHost::startTimer(Control& timer) {
     Ticker& t = timers_[&timer];
+    t.started = ++starts_;
+    if (virtualClock_) {
+        virtualTimers_.start(timer, virtualNow_, std::chrono::milliseconds(timer.Interval()));
+        return;
+    }
     if (!t.timer) {
         t.timer = std::make_unique<QTimer>();
         t.timer->setSingleShot(true);
@@ -204,49 +209,45 @@ void QtHost::startTimer(Control& timer) {
     const auto at = now();
     t.schedule.start(at, std::chrono::milliseconds(timer.Interval()));
     t.running = true;
-    t.started = ++starts_;
-    if (!virtualClock_) t.timer->start(t.schedule.delayMs(at));
+    t.timer->start(t.schedule.delayMs(at));
 }
 
 void QtHost::stopTimer(Control& timer) {
+    virtualTimers_.stop(timer);
     auto it = timers_.find(&timer);
     if (it == timers_.end()) return;
     it->second.running = false;
-    it->second.timer->stop();
+    if (it->second.timer) it->second.timer->stop();
 }
 
 int QtHost::timerDelay(const Control& timer) const {
     auto it = timers_.find(&timer);
-    return it != timers_.end() && it->second.timer->isActive() ? it->second.timer->interval() : -1;
+    return it != timers_.end() && it->second.timer && it->second.timer->isActive() ? it->second.timer->interval() : -1;
 }
 
 void QtHost::useVirtualClock() {
     virtualClock_ = true;
     virtualNow_ = {};
+    // Those running now start again at zero, in the order they were started.
+    std::vector<std::pair<unsigned long long, const Control*>> running;
     for (auto& [c, t] : timers_) {
-        t.timer->stop();
-        if (t.running) t.schedule.start(virtualNow_, std::chrono::milliseconds(c->Interval()));
+        if (t.timer) t.timer->stop();
+        if (t.running) running.emplace_back(t.started, c);
+        t.running = false;
     }
+    std::sort(running.begin(), running.end());
+    for (const auto& [started, c] : running)
+        virtualTimers_.start(*c, virtualNow_, std::chrono::milliseconds(c->Interval()));
 }
 
 void QtHost::advanceVirtualClock(std::chrono::nanoseconds by) {
     const auto end = virtualNow_ + by;
-    for (;;) {
-        // The earliest deadline still to come; of two at once, the timer
-        // started first, so that every run ticks in the same order.
-        Ticker* next = nullptr;
-        const Control* of = nullptr;
-        for (auto& [c, t] : timers_) {
-            if (!t.running || t.schedule.deadline() > end) continue;
-            if (next && (t.schedule.deadline() > next->schedule.deadline() ||
-                         (t.schedule.deadline() == next->schedule.deadline() && t.started > next->started)))
-                continue;
-            next = &t;
-            of = c;
-        }
-        if (!next) break;
-        virtualNow_ = std::max(virtualNow_, next->schedule.deadline());
-        fire(*next, const_cast<Control&>(*of));
+    // The layer's one queue: the earliest deadline first, of two at once the
+    // timer started first; each re-armed before its tick runs.
+    while (!virtualTimers_.empty() && virtualTimers_.nextDeadline() <= end) {
+        virtualNow_ = std::max(virtualNow_, virtualTimers_.nextDeadline());
+        Control& timer = const_cast<Control&>(virtualTimers_.advanceNext(virtualNow_));
+        call([&] { timer.form().runtime().tick(timer); });
     }
     virtualNow_ = end;
 }
