@@ -32,6 +32,9 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 QtHost::QtHost() : input_(std::make_unique<Input>(*this)) {
     qApp->setQuitOnLastWindowClosed(false);
+    // A held key's repeats come as presses alone, so that Space clicks on its
+    // real release only (a repeat's release is never taken for it).
+    detectableAutoRepeat();
     installClassicLook();
     QAccessible::installFactory(optionAccess);
     QAccessible::installFactory(graphicAccess);
