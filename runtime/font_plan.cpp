@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/host_room.h"
+#include "runtime/units.h"
 
 namespace rt {
 

@@ -43,7 +43,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/host_room.h"
+#include "runtime/units.h"
 #include "runtime/types.h"
 
 namespace rt {

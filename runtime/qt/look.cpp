@@ -20,9 +20,10 @@
 #include <qdrawutil.h>
 
 #include "runtime/font_plan.h"
-#include "runtime/host_room.h"
+#include "runtime/palette.h"
 #include "runtime/qt/font_file.h"
 #include "runtime/qt/paint.h"
+#include "runtime/units.h"
 
 namespace rt::qt {
 

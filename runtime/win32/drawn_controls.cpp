@@ -5,7 +5,7 @@
 
 #include "runtime/form.h"
 #include "runtime/hit_test.h"
-#include "runtime/host_room.h"
+#include "runtime/units.h"
 #include "runtime/look.h"
 #include "runtime/runtime.h"
 #include "runtime/win32/binding.h"

@@ -20,7 +20,7 @@
 
 #include "app/program.h"
 #include "runtime/hit_test.h"
-#include "runtime/host_room.h"
+#include "runtime/units.h"
 #include "tests/look/compare.h"
 #include "tools/gallery.h"
 #include "tools/gallery_plan.h"
