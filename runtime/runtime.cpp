@@ -215,7 +215,8 @@ namespace {
 // it means anything there, so that no platform acts on it by itself (a
 // toolkit's button moving the focus on an arrow key, say).
 bool takes(const Control* focused, Key key) {
-    if (key == Key::Other) return false;
+    // Escape means something on a box only (it closes it).
+    if (key == Key::Other || key == Key::Escape) return false;
     return key == Key::Tab || !focused || focused->kind() != Kind::TextBox;
 }
 }  // namespace
@@ -254,6 +255,7 @@ bool Runtime::keyDown(Form& form, Key key, Modifiers mods, bool repeat) {
             if (form.loaded_ && next) focusOn(form, next);
         }
         break;
+    case Key::Escape:
     case Key::Other: break;
     }
     return taken;

@@ -61,10 +61,14 @@ void useGalleryScreen() {
     // Kept until the end: the platform reads it when the application starts.
     static QTemporaryFile config;
     if (!config.open()) return;
+    // In device pixels: at two a pixel, twice the screen's size, so that it
+    // is the same screen for the program (as the page's at that scale).
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    const double scale = factor.isEmpty() ? 1.0 : factor.toDouble();
     config.write(QStringLiteral(R"({"screens": [{"name": "gallery", "x": 0, "y": 0, "width": %1, "height": %2,
                                   "logicalDpi": 96}]})")
-                     .arg(kScreenWidth)
-                     .arg(kScreenHeight)
+                     .arg(int(kScreenWidth * scale))
+                     .arg(int(kScreenHeight * scale))
                      .toUtf8());
     config.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));

@@ -180,10 +180,7 @@ void installClassicLook() {
         pal.setColor(group, QPalette::AlternateBase, window);
         pal.setColor(group, QPalette::Text, text);
         pal.setColor(group, QPalette::Light, rgb(classic::kLight));
-        // The inner light edge is the face colour itself on the classic
-        // desktop: raised edges show one white line, sunken ones one white
-        // line outside.
-        pal.setColor(group, QPalette::Midlight, face);
+        pal.setColor(group, QPalette::Midlight, rgb(classic::kLight3D));
         pal.setColor(group, QPalette::Mid, rgb(classic::kMid));
         pal.setColor(group, QPalette::Dark, rgb(classic::kDark));
         pal.setColor(group, QPalette::Shadow, rgb(classic::kShadow));

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include "runtime/form.h"
 #include "runtime/look.h"
 #include "runtime/qt/binding.h"
 #include "runtime/qt/paint.h"
@@ -26,7 +27,8 @@ void OptionButton::paintEvent(QPaintEvent*) {
         const QRect room = toQRect(o.caption);
         const PlacedLines lines = placeCaption(*this, control_, text(), room.width(), room, Align::Left, true);
         drawLines(p, *this, lines, isEnabled(), QPalette::WindowText);
-        if (hasFocus()) drawFocusRing(p, look::optionFocus(lines.box(), width(), height()), pal.color(QPalette::Window));
+        if (control_.form().focused() == &control_)
+            drawFocusRing(p, look::optionFocus(lines.box(), width(), height()), pal.color(QPalette::Window));
     });
 }
 

@@ -142,4 +142,24 @@ void drawLines(QPainter& p, const QWidget& w, const PlacedLines& lines, bool ena
     }
 }
 
+void drawPushButton(QPainter& p, const QWidget& w, PlacedLines lines, bool focused, bool down) {
+    const QPalette& pal = w.palette();
+    const look::PushButtonLook b = look::pushButtonLook(w.width(), w.height(), focused, down);
+    p.fillRect(w.rect(), pal.color(QPalette::Button));
+    if (b.defaultFrame) drawRing(p, w.rect(), pal.color(QPalette::Shadow));
+    if (down) {
+        // Pressed: a flat dark edge inside the frame.
+        drawRing(p, toQRect(b.edge), pal.color(QPalette::Dark));
+    } else {
+        drawRaisedEdge(p, toQRect(b.edge), pal);
+    }
+    // Pressed, the caption moves with its room.
+    for (PixelRect& at : lines.places) {
+        at.x += b.caption.x;
+        at.y += b.caption.y;
+    }
+    drawLines(p, w, lines, w.isEnabled(), QPalette::ButtonText);
+    if (b.focus.width > 0) drawFocusRing(p, b.focus, pal.color(QPalette::Button));
+}
+
 }  // namespace rt::qt

@@ -65,4 +65,8 @@ PlacedLines placeCaption(const QWidget& w, const Control& c, const QString& capt
 // Draws them with the style (grey and etched when disabled).
 void drawLines(QPainter& p, const QWidget& w, const PlacedLines& lines, bool enabled, int role);
 
+// A push button as the layer's look says (look::pushButtonLook), its caption
+// in `lines` (placed in its unpressed caption room), on `w`.
+void drawPushButton(QPainter& p, const QWidget& w, PlacedLines lines, bool focused, bool down);
+
 }  // namespace rt::qt

@@ -11,23 +11,12 @@ namespace rt::qt {
 void PushButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawInBlocks(&painter, rect(), [&](QPainter* q) {
-        QPainter& p = *q;
-        const QPalette& pal = palette();
         // The focused button is the one the keyboard presses: the layer's
         // default button.
-        const look::PushButtonLook b = look::pushButtonLook(width(), height(), hasFocus(), isDown());
-        p.fillRect(rect(), pal.color(QPalette::Button));
-        if (b.defaultFrame) drawRing(p, rect(), pal.color(QPalette::Shadow));
-        if (isDown()) {
-            // Pressed: a flat dark edge inside the frame.
-            drawRing(p, toQRect(b.edge), pal.color(QPalette::Dark));
-        } else {
-            drawRaisedEdge(p, toQRect(b.edge), pal);
-        }
-        const PlacedLines lines =
-            placeCaption(*this, control_, text(), width() - 4, toQRect(b.caption), Align::Center, true);
-        drawLines(p, *this, lines, isEnabled(), QPalette::ButtonText);
-        if (b.focus.width > 0) drawFocusRing(p, b.focus, pal.color(QPalette::Button));
+        const QRect room = toQRect(look::pushButtonLook(width(), height(), false, false).caption);
+        // The layer's focus, whether or not the window has the keyboard now.
+        drawPushButton(*q, *this, placeCaption(*this, control_, text(), width() - 4, room, Align::Center, true),
+                       look::wearsDefaultFrame(control_), isDown());
     });
 }
 

@@ -269,7 +269,8 @@ void QtHost::runMessageBox(MessageBox& box) {
     }
     FormWindow* owner = box.owner ? window(*box.owner) : nullptr;
     QPointer<QMessageBox> mb =
-        new LaidOutBox(icon, text(box.title), text(box.text), owner && owner->isVisible() ? owner : nullptr);
+        new LaidOutBox(icon, text(box.title), text(box.text), owner && owner->isVisible() ? owner : nullptr,
+                       int(boxes_.size()));
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
@@ -310,6 +311,9 @@ void QtHost::ringBell() {
 void QtHost::focusChanged(Form& form, Control* focused) {
     QWidget* w = focused ? widget(*focused) : window(form);
     if (w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+    // The focus's look (the default frame, the dots) follows the layer's
+    // focus, whether or not the window has the keyboard.
+    if (FormWindow* win = window(form)) win->update();
 }
 
 float QtHost::textWidth(const FontSpec& spec, std::string_view text) {

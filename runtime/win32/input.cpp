@@ -42,6 +42,11 @@ void Win32Host::showFocus(View& v) {
 
 void Win32Host::focusChanged(Form& form, Control*) {
     View* v = viewOf(form);
+    // The focus's look (the default frame, the dots) is the layer's: the
+    // buttons show it again, whether or not the window is active.
+    if (v)
+        for (const auto& [c, h] : v->children)
+            if (paintsItself(c->kind()) && c->kind() != Kind::ProgressBar) InvalidateRect(h, nullptr, FALSE);
     // A screen in the background gets its focus back when it is activated
     // (WM_ACTIVATE): moving it now would activate that screen.
     if (v && GetActiveWindow() == v->hwnd) showFocus(*v);
@@ -171,18 +176,12 @@ LRESULT Win32Host::onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, 
         if (keyboard(*v.form, msg, wp, lp)) return 0;
         break;
     case WM_SETFOCUS:
-        // The focused push button is the one the keyboard presses, and
-        // wears the default button's black frame.
-        if (c.kind() == Kind::PushButton) CallWindowProcW(old, hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         if (c.kind() == Kind::TextBox && c.design().locked) {
             // A locked box takes no typing and shows no caret.
             const LRESULT r = CallWindowProcW(old, hwnd, msg, wp, lp);
             HideCaret(hwnd);
             return r;
         }
-        break;
-    case WM_KILLFOCUS:
-        if (c.kind() == Kind::PushButton) CallWindowProcW(old, hwnd, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, LONG_PTR(old));

@@ -1,7 +1,9 @@
 // The native controls whose picture the host draws itself, as the forms
-// layer's look says (runtime/look.h): the option button (the classic mark,
-// its caption in the layer's lines, the layer's focus rectangle) and the
-// progress bar (the layer's blocks). The native windows stay for what they
+// layer's look says (runtime/look.h): the push button (the default frame and
+// the focus rectangle where the layer has its screen's focus, whether or not
+// the window is active), the option button (the classic mark, its caption in
+// the layer's lines, the layer's focus rectangle) and the progress bar (the
+// layer's blocks). The native windows stay for what they
 // are to the system and to assistive technology (a radio button and its
 // check, a progress bar and its position); their own drawing, which differs
 // between Windows versions and under Wine, never reaches the screen.
@@ -33,7 +35,8 @@ void dots(HDC dc, const PixelRect& ring, COLORREF under, Gdi& gdi) {
 }
 
 // The caption in the layer's lines, placed in `room` (design pixels).
-PixelRect drawLines(HDC dc, const Control& c, const PixelRect& room, Align align, bool middle, Gdi& gdi) {
+PixelRect drawLines(HDC dc, const Control& c, const PixelRect& room, Align align, bool middle, Gdi& gdi,
+                    int breakWidth = -1) {
     const std::string& caption = c.Caption();
     const FontSpec& font = c.design().font.empty() ? c.form().design().font : c.design().font;
     SelectObject(dc, gdi.fontOf(c));
@@ -42,7 +45,7 @@ PixelRect drawLines(HDC dc, const Control& c, const PixelRect& room, Align align
     const int lineHeight = MulDiv(tm.tmHeight, 96, dpi());
     std::vector<std::wstring> texts;
     std::vector<float> widths;
-    for (const LineSpan& s : c.form().runtime().captionLines(c, caption, float(room.width))) {
+    for (const LineSpan& s : c.form().runtime().captionLines(c, caption, float(breakWidth < 0 ? room.width : breakWidth))) {
         const std::string_view line = std::string_view(caption).substr(s.start, s.length);
         texts.push_back(wide(line));
         widths.push_back(gdi.textWidth(font, line));
@@ -81,7 +84,36 @@ void paintOption(HDC dc, HWND h, const Control& c, int width, int height, Gdi& g
         }
     SetBkMode(dc, TRANSPARENT);
     const PixelRect lines = drawLines(dc, c, o.caption, Align::Left, true, gdi);
-    if (GetFocus() == h) dots(dc, look::optionFocus(lines, width, height), back, gdi);
+    // The layer's focus, whether or not the window has the keyboard.
+    if (c.form().focused() == &c) dots(dc, look::optionFocus(lines, width, height), back, gdi);
+}
+
+// Edges of one-pixel rings, the lower right owning the corners they share.
+void edgeRing(HDC dc, const PixelRect& r, COLORREF topLeft, COLORREF bottomRight, Gdi& gdi) {
+    if (r.width <= 0 || r.height <= 0) return;
+    fill(dc, {r.x, r.y, r.width - 1, 1}, topLeft, gdi);
+    fill(dc, {r.x, r.y, 1, r.height - 1}, topLeft, gdi);
+    fill(dc, {r.x, r.y + r.height - 1, r.width, 1}, bottomRight, gdi);
+    fill(dc, {r.x + r.width - 1, r.y, 1, r.height}, bottomRight, gdi);
+}
+
+void paintPush(HDC dc, HWND h, const Control& c, int width, int height, Gdi& gdi) {
+    const bool pressed = (SendMessageW(h, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    const look::PushButtonLook b = look::pushButtonLook(width, height, look::wearsDefaultFrame(c), pressed);
+    const COLORREF face = colorRef(c.BackColor());
+    fill(dc, {0, 0, width, height}, face, gdi);
+    const COLORREF dark = GetSysColor(COLOR_BTNSHADOW), black = GetSysColor(COLOR_3DDKSHADOW);
+    if (b.defaultFrame) edgeRing(dc, {0, 0, width, height}, black, black, gdi);
+    if (pressed) {
+        edgeRing(dc, b.edge, dark, dark, gdi);
+    } else {
+        edgeRing(dc, b.edge, GetSysColor(COLOR_BTNHIGHLIGHT), black, gdi);
+        edgeRing(dc, {b.edge.x + 1, b.edge.y + 1, b.edge.width - 2, b.edge.height - 2}, GetSysColor(COLOR_3DLIGHT), dark,
+                 gdi);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    drawLines(dc, c, b.caption, Align::Center, true, gdi, width - 4);
+    if (b.focus.width > 0) dots(dc, b.focus, face, gdi);
 }
 
 void paintBar(HDC dc, const Control& c, int width, int height, Gdi& gdi) {
@@ -97,7 +129,9 @@ void paintBar(HDC dc, const Control& c, int width, int height, Gdi& gdi) {
 
 }  // namespace
 
-bool paintsItself(Kind kind) { return kind == Kind::OptionButton || kind == Kind::ProgressBar; }
+bool paintsItself(Kind kind) {
+    return kind == Kind::PushButton || kind == Kind::OptionButton || kind == Kind::ProgressBar;
+}
 
 bool Win32Host::paintChild(const Control& c, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (!paintsItself(c.kind())) return false;
@@ -113,7 +147,9 @@ bool Win32Host::paintChild(const Control& c, HWND h, UINT msg, WPARAM wp, LPARAM
         HDC dc = CreateCompatibleDC(target);
         HBITMAP bmp = CreateCompatibleBitmap(target, std::max<LONG>(1, r.right), std::max<LONG>(1, r.bottom));
         HGDIOBJ old = SelectObject(dc, bmp);
-        if (c.kind() == Kind::OptionButton) {
+        if (c.kind() == Kind::PushButton) {
+            paintPush(dc, h, c, width, height, gdi_);
+        } else if (c.kind() == Kind::OptionButton) {
             paintOption(dc, h, c, width, height, gdi_);
         } else {
             paintBar(dc, c, width, height, gdi_);
