@@ -43,8 +43,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/units.h"
 #include "runtime/types.h"
+#include "runtime/units.h"
 
 namespace rt {
 

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 

@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QKeyEvent>
 #include <QStyle>
 
 #include "runtime/qt/look.h"
@@ -67,10 +67,9 @@ protected:
             const QFontMetricsF fm(ok->font());
             PlacedLines lines;
             lines.texts << ok->text();
-            lines.places = look::placeLines({float(fm.horizontalAdvance(ok->text()))},
-                                            int(std::ceil(fm.ascent() + fm.descent() - 0.01)),
-                                            look::pushButtonLook(ok->width(), ok->height(), false, false).caption,
-                                            Align::Center, true);
+            lines.places = look::placeLines(
+                {float(fm.horizontalAdvance(ok->text()))}, int(std::ceil(fm.ascent() + fm.descent() - 0.01)),
+                look::pushButtonLook(ok->width(), ok->height(), false, false).caption, Align::Center, true);
             drawPushButton(*q, *ok, lines, ok->hasFocus(), ok->isDown());
         });
         return true;
@@ -156,10 +155,9 @@ void LaidOutBox::applyLayout() {
                          frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect on = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
-    const PixelPoint at = boxPlace(layout_.width + frame.left() + frame.right(),
-                                   layout_.height + frame.top() + frame.bottom(),
-                                   {on.x(), on.y(), on.width(), on.height()}, depth_,
-                                   {area.x(), area.y(), area.width(), area.height()});
+    const PixelPoint at =
+        boxPlace(layout_.width + frame.left() + frame.right(), layout_.height + frame.top() + frame.bottom(),
+                 {on.x(), on.y(), on.width(), on.height()}, depth_, {area.x(), area.y(), area.width(), area.height()});
     move(at.x, at.y);
 }
 

@@ -268,9 +268,8 @@ void QtHost::runMessageBox(MessageBox& box) {
     case BoxIcon::None: break;
     }
     FormWindow* owner = box.owner ? window(*box.owner) : nullptr;
-    QPointer<QMessageBox> mb =
-        new LaidOutBox(icon, text(box.title), text(box.text), owner && owner->isVisible() ? owner : nullptr,
-                       int(boxes_.size()));
+    QPointer<QMessageBox> mb = new LaidOutBox(icon, text(box.title), text(box.text),
+                                              owner && owner->isVisible() ? owner : nullptr, int(boxes_.size()));
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());

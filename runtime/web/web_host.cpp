@@ -9,17 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/access.h"
 #include "runtime/beep_queue.h"
 #include "runtime/box_icon.h"
 #include "runtime/box_layout.h"
 #include "runtime/font_plan.h"
+#include "runtime/look.h"
 #include "runtime/palette.h"
 #include "runtime/text_layout.h"
 #include "runtime/units.h"
-#include "runtime/access.h"
-#include "runtime/look.h"
-#include "runtime/palette.h"
-#include "runtime/window_place.h"
 #include "runtime/web/json.h"
 #include "runtime/window_place.h"
 
@@ -116,8 +114,8 @@ std::string dotsPath(const PixelRect& ring) {
 void runsPaths(Json& j, const std::vector<look::Run>& runs) {
     std::string pen, fill;
     for (const look::Run& r : runs)
-        (r.pen ? pen : fill) += "M" + std::to_string(r.x) + " " + std::to_string(r.y) + "h" +
-                                std::to_string(r.length) + "v1h-" + std::to_string(r.length) + "z";
+        (r.pen ? pen : fill) += "M" + std::to_string(r.x) + " " + std::to_string(r.y) + "h" + std::to_string(r.length) +
+                                "v1h-" + std::to_string(r.length) + "z";
     j.str("penPath", pen).str("fillPath", fill);
 }
 
@@ -419,8 +417,8 @@ void WebHost::showView(Form& form) {
         at = centredClientPlace(w, h, frameOf(d), PixelRect{0, 0, zpPageWidth(), zpPageHeight()});
     // The window's own place, for the boxes it opens.
     const FrameMargins frame = frameOf(d);
-    places_[&form] = PixelRect{at.x - frame.left, at.y - frame.top, w + frame.left + frame.right,
-                               h + frame.top + frame.bottom};
+    places_[&form] =
+        PixelRect{at.x - frame.left, at.y - frame.top, w + frame.left + frame.right, h + frame.top + frame.bottom};
     zpShowForm(idOf(form), at.x, at.y);
     zpSetFocus(idOf(form), form.focused() ? idOf(*form.focused()) : 0);
 }
@@ -478,7 +476,8 @@ std::string WebHost::linesOf(const Control& c, const std::string& caption) const
     const std::vector<LineSpan> spans = runtime_->captionLines(c, caption, float(breakWidth));
     const FontSpec& font = d.font.empty() ? c.form().design().font : d.font;
     std::vector<float> widths;
-    for (const LineSpan& l : spans) widths.push_back(textWidthOf(font, std::string_view(caption).substr(l.start, l.length)));
+    for (const LineSpan& l : spans)
+        widths.push_back(textWidthOf(font, std::string_view(caption).substr(l.start, l.length)));
     const int lineHeight = zpLineHeight(planJson(font).c_str());
     return placedText(caption, spans, look::placeLines(widths, lineHeight, room, align, middle));
 }
@@ -555,10 +554,11 @@ void WebHost::runMessageBox(MessageBox& box) {
     // The lines from the text's top left; OK's caption centred both ways.
     std::vector<float> widths;
     for (const LineSpan& l : b.lines) widths.push_back(measure(std::string_view(box.text).substr(l.start, l.length)));
-    const std::vector<PixelRect> places = look::placeLines(widths, lineHeight, {0, 0, b.text.width, 0}, Align::Left, false);
+    const std::vector<PixelRect> places =
+        look::placeLines(widths, lineHeight, {0, 0, b.text.width, 0}, Align::Left, false);
     const std::string ok = "OK";
-    const std::vector<PixelRect> okPlace = look::placeLines(
-        {measure(ok)}, lineHeight, {0, 0, b.button.width, b.button.height}, Align::Center, true);
+    const std::vector<PixelRect> okPlace =
+        look::placeLines({measure(ok)}, lineHeight, {0, 0, b.button.width, b.button.height}, Align::Center, true);
     Json out;
     out.open('{').str("title", box.title).num("style", box.style).num("width", b.width).num("height", b.height);
     out.num("x", at.x).num("y", at.y).num("frameLeft", frame.left).num("frameTop", frame.top);

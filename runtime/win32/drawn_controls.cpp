@@ -5,9 +5,9 @@
 
 #include "runtime/form.h"
 #include "runtime/hit_test.h"
-#include "runtime/units.h"
 #include "runtime/look.h"
 #include "runtime/runtime.h"
+#include "runtime/units.h"
 #include "runtime/win32/binding.h"
 #include "runtime/win32/drawing.h"
 #include "runtime/win32/pictures.h"

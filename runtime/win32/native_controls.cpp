@@ -90,8 +90,7 @@ void showTextBox(Control& c, HWND h, Prop p) {
     const look::TextBoxLook look =
         look::textBoxLook(twipsToPixels(c.Width()), twipsToPixels(c.Height()), verticalBar(d));
     const std::string& text = c.Caption();
-    const std::vector<LineSpan> lines =
-        c.form().runtime().captionLines(c, text, float(look.text.width));
+    const std::vector<LineSpan> lines = c.form().runtime().captionLines(c, text, float(look.text.width));
     std::wstring shown;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i) shown += L"\r\n";
@@ -123,7 +122,8 @@ HWND makeProgressBar(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
     if (!h) return nullptr;
     // Its whole box is the host's picture of it (painted_controls.cpp): no
     // edge of the control's own around it.
-    SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE));
+    SetWindowLongPtrW(h, GWL_EXSTYLE,
+                      GetWindowLongPtrW(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE));
     SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     const auto& d = c.design();
     SendMessageW(h, PBM_SETRANGE32, WPARAM(int(std::floor(d.min))), LPARAM(int(std::floor(d.max))));

@@ -19,7 +19,9 @@ namespace rt::win32 {
 namespace {
 
 // A rectangle of the design's pixels in device pixels.
-RECT device(const PixelRect& r) { return RECT{scaled(r.x), scaled(r.y), scaled(r.x + r.width), scaled(r.y + r.height)}; }
+RECT device(const PixelRect& r) {
+    return RECT{scaled(r.x), scaled(r.y), scaled(r.x + r.width), scaled(r.y + r.height)};
+}
 
 void fill(HDC dc, const PixelRect& r, COLORREF c, Gdi& gdi) {
     const RECT d = device(r);
@@ -27,7 +29,8 @@ void fill(HDC dc, const PixelRect& r, COLORREF c, Gdi& gdi) {
 }
 
 void dots(HDC dc, const PixelRect& ring, COLORREF under, Gdi& gdi) {
-    const std::uint32_t rgb = look::focusDotColour((GetRValue(under) << 16) | (GetGValue(under) << 8) | GetBValue(under));
+    const std::uint32_t rgb =
+        look::focusDotColour((GetRValue(under) << 16) | (GetGValue(under) << 8) | GetBValue(under));
     const COLORREF dot = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     for (int y = ring.y; y < ring.y + ring.height; ++y)
         for (int x = ring.x; x < ring.x + ring.width; ++x)
@@ -45,7 +48,8 @@ PixelRect drawLines(HDC dc, const Control& c, const PixelRect& room, Align align
     const int lineHeight = MulDiv(tm.tmHeight, 96, dpi());
     std::vector<std::wstring> texts;
     std::vector<float> widths;
-    for (const LineSpan& s : c.form().runtime().captionLines(c, caption, float(breakWidth < 0 ? room.width : breakWidth))) {
+    for (const LineSpan& s :
+         c.form().runtime().captionLines(c, caption, float(breakWidth < 0 ? room.width : breakWidth))) {
         const std::string_view line = std::string_view(caption).substr(s.start, s.length);
         texts.push_back(wide(line));
         widths.push_back(gdi.textWidth(font, line));
@@ -108,8 +112,8 @@ void paintPush(HDC dc, HWND h, const Control& c, int width, int height, Gdi& gdi
         edgeRing(dc, b.edge, dark, dark, gdi);
     } else {
         edgeRing(dc, b.edge, GetSysColor(COLOR_BTNHIGHLIGHT), black, gdi);
-        edgeRing(dc, {b.edge.x + 1, b.edge.y + 1, b.edge.width - 2, b.edge.height - 2}, GetSysColor(COLOR_3DLIGHT), dark,
-                 gdi);
+        edgeRing(dc, {b.edge.x + 1, b.edge.y + 1, b.edge.width - 2, b.edge.height - 2}, GetSysColor(COLOR_3DLIGHT),
+                 dark, gdi);
     }
     SetBkMode(dc, TRANSPARENT);
     drawLines(dc, c, b.caption, Align::Center, true, gdi, width - 4);

@@ -119,9 +119,9 @@ TEST(Look, ShapesAreHardEdgedOnWholePixels) {
 TEST(Look, LinesCoverWholeRows) {
     // Four pixels wide, level on the corner row 3: rows 1 to 4, the round
     // ends reaching past (2, 3) and (7, 3).
-    EXPECT_EQ(picture(look::lineRuns(2, 3, 7, 3, 4), 10, 6),
-              (std::vector<std::string>{"          ", " #######  ", "######### ", "######### ", " #######  ",
-                                        "          "}));
+    EXPECT_EQ(
+        picture(look::lineRuns(2, 3, 7, 3, 4), 10, 6),
+        (std::vector<std::string>{"          ", " #######  ", "######### ", "######### ", " #######  ", "          "}));
     // One pixel wide: the row itself, end to end.
     EXPECT_EQ(picture(look::lineRuns(1, 2, 6, 2, 1), 8, 4),
               (std::vector<std::string>{"        ", "        ", " ###### ", "        "}));

@@ -65,8 +65,8 @@ TEST(TimerQueue, OfTwoDueAtOnceTheOneStartedFirstTicksFirst) {
             form.ctl(c.first).setEnabled(true);
         });
         host.advance(400);
-        EXPECT_EQ(form.ticks, c.restarted) << c.first << " restarted at 400: at 600 and 800 it comes after "
-                                           << c.second;
+        EXPECT_EQ(form.ticks, c.restarted)
+            << c.first << " restarted at 400: at 600 and 800 it comes after " << c.second;
         host.shutdown();
     }
 }

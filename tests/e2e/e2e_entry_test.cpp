@@ -103,8 +103,8 @@ TEST(RealWindow, AHeldSpaceClicksOnlyWhenItIsLetGo) {
         return [=] { return !e2e::visibleWindows(name, w, h).empty(); };
     };
     const auto active = [](const std::optional<unsigned long>& w) {
-        return w && e2e::waitFor([&] { return e2e::sh("xdotool getactivewindow").out == std::to_string(*w); },
-                                 e2e::left());
+        return w &&
+               e2e::waitFor([&] { return e2e::sh("xdotool getactivewindow").out == std::to_string(*w); }, e2e::left());
     };
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));

@@ -101,8 +101,7 @@ Result compare(const QImage& referenceIn, const QImage& hostIn, const QString& h
     for (const Frame& f : table.frames) {
         if (f.host != hostName) continue;
         const QSize framed = ref.size() + QSize(f.left + f.right, f.top + f.bottom) * scale;
-        if (host.size() == framed)
-            host = host.copy(QRect(QPoint(f.left, f.top) * scale, ref.size()));
+        if (host.size() == framed) host = host.copy(QRect(QPoint(f.left, f.top) * scale, ref.size()));
     }
     r.host = host.size();
     r.clientArea = host;

@@ -128,7 +128,8 @@ TEST(Allowances, EachIsUsed) {
         for (std::size_t i = 0; i < full.allowances.size(); ++i) {
             if (!full.allowances[i].matches(c.host, c.name, c.scale)) continue;
             only.allowances = {full.allowances[i]};
-            const look::Result without = look::compare(ref, host, c.host, c.name, c.scale, look::Table{{}, only.frames, {}});
+            const look::Result without =
+                look::compare(ref, host, c.host, c.name, c.scale, look::Table{{}, only.frames, {}});
             const look::Result with = look::compare(ref, host, c.host, c.name, c.scale, only);
             if (with.unallowed < without.unallowed || (without.sizesDiffer && !with.sizesDiffer)) ++used[i];
         }
@@ -164,13 +165,13 @@ TEST_P(SameLook, AsTheReference) {
     }
     const QString where = QStringLiteral("%1 %2 at %3x").arg(c.host, c.name).arg(c.scale);
     EXPECT_FALSE(r.sizesDiffer) << qPrintable(where) << ": client area " << r.host.width() << "x" << r.host.height()
-                                << ", the reference " << r.reference.width() << "x" << r.reference.height()
-                                << "; see " << qPrintable(base) << "-{reference,host,mask}.png";
-    EXPECT_EQ(r.unallowed, 0) << qPrintable(where) << ": " << r.unallowed << " pixels differ beyond the allowances ("
-                              << QStringLiteral("%1 %").arg(100.0 * double(r.unallowed) / double(r.pixels), 0, 'f', 2)
-                                     .toStdString()
-                              << ", the first at " << r.first.x() << "," << r.first.y() << "); see " << qPrintable(base)
-                              << "-{reference,host,mask}.png";
+                                << ", the reference " << r.reference.width() << "x" << r.reference.height() << "; see "
+                                << qPrintable(base) << "-{reference,host,mask}.png";
+    EXPECT_EQ(r.unallowed, 0)
+        << qPrintable(where) << ": " << r.unallowed << " pixels differ beyond the allowances ("
+        << QStringLiteral("%1 %").arg(100.0 * double(r.unallowed) / double(r.pixels), 0, 'f', 2).toStdString()
+        << ", the first at " << r.first.x() << "," << r.first.y() << "); see " << qPrintable(base)
+        << "-{reference,host,mask}.png";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, SameLook, ::testing::ValuesIn(cases()),
@@ -186,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SameLook, ::testing::ValuesIn(cases()),
 // host, before the allowances and after them.
 int report() {
     std::printf("%-12s", "picture");
-    for (const auto& [host, scale] : kHosts) std::printf(" %16s", qPrintable(QStringLiteral("%1@%2x").arg(host).arg(scale)));
+    for (const auto& [host, scale] : kHosts)
+        std::printf(" %16s", qPrintable(QStringLiteral("%1@%2x").arg(host).arg(scale)));
     std::printf("\n");
     for (const QString& name : gallery::names()) {
         std::printf("%-12s", qPrintable(name));
