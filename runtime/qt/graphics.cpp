@@ -121,7 +121,7 @@ namespace {
 QWidget* makeGraphic(Control& c, QWidget* parent) {
     auto* g = new GraphicWidget(c, parent);
     initShared(c, g, c.kind() == Kind::PictureBox ? QPalette::Button : QPalette::Window);
-    g->setAccessibleName(qText(c.key()));
+    nameForAccess(c, g);
     if (c.kind() == Kind::PictureBox) g->setFocusPolicy(Qt::StrongFocus);
     // Shapes and lines are drawn on their container: the mouse goes through
     // to it.

@@ -44,7 +44,7 @@ QWidget* makeBar(Control& c, QWidget* parent) {
     p->setTextVisible(false);
     p->setRange(int(std::floor(d.min)), int(std::floor(d.max)));
     initShared(c, p, QPalette::Window);
-    p->setAccessibleName(qText(c.key()));
+    nameForAccess(c, p);
     return p;
 }
 

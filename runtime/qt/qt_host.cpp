@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "runtime/box_icon.h"
+#include "runtime/access.h"
 #include "runtime/form.h"
 #include "runtime/qt/binding.h"
 #include "runtime/qt/form_window.h"
@@ -80,20 +81,26 @@ void QtHost::createView(Form& form) {
     view.window = win;
     input_->watchWindow(win, form);
 
-    // Controls in frames are built inside their frame, whatever the order.
+    // Controls in frames are built inside their frame, in the layer's
+    // reading order (what assistive technology meets them in).
+    const std::map<const Control*, int> reading = readingOrder(form);
+    std::vector<Control*> inReading;
+    for (const auto& c : form.controls()) inReading.push_back(c.get());
+    std::stable_sort(inReading.begin(), inReading.end(),
+                     [&](const Control* a, const Control* b) { return reading.at(a) < reading.at(b); });
     std::function<void(const Control*, QWidget*)> build = [&](const Control* container, QWidget* parent) {
-        std::vector<QWidget*> here;
-        for (const auto& c : form.controls()) {
+        std::map<int, QWidget*> here;  // by table order
+        for (Control* c : inReading) {
             if (c->container() != container) continue;
             QWidget* w = bindingOf(c->kind()).make(*c, parent);
             if (!w) continue;
             input_->watch(w, *c);
-            view.widgets[c.get()] = w;
-            here.push_back(w);
-            if (c->kind() == Kind::Frame) build(c.get(), w);
+            view.widgets[c] = w;
+            here[c->order()] = w;
+            if (c->kind() == Kind::Frame) build(c, w);
         }
         // Earlier in the table lies in front: raise from the back.
-        for (auto it = here.rbegin(); it != here.rend(); ++it) (*it)->raise();
+        for (auto it = here.rbegin(); it != here.rend(); ++it) it->second->raise();
     };
     build(nullptr, win);
     for (auto& [c, w] : view.widgets)

@@ -129,7 +129,7 @@ QWidget* makeTextBox(Control& c, QWidget* parent) {
     QWidget* w = c.design().multiLine ? makeMultiLine(c, parent) : makeOneLine(c, parent);
     w->setFocusPolicy(Qt::StrongFocus);
     initShared(c, w, QPalette::Base);
-    w->setAccessibleName(qText(c.key()));
+    nameForAccess(c, w);
     return w;
 }
 
