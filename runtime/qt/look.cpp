@@ -19,6 +19,7 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "runtime/box_layout.h"
 #include "runtime/font_plan.h"
 #include "runtime/palette.h"
 #include "runtime/qt/font_file.h"
@@ -30,9 +31,10 @@ namespace rt::qt {
 namespace {
 
 const QString kFontDir = QStringLiteral("/usr/share/wine/fonts/");
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
-const QString kTahoma = QStringLiteral("Tahoma");
-const QString kFallback = QStringLiteral("DejaVu Sans");
+// The faces by the font plan's names for them.
+const QString kSansSerif = QString::fromLatin1(kSansSerifFace);
+const QString kTahoma = QString::fromLatin1(kTahomaFace);
+const QString kFallback = QString::fromLatin1(kFallbackFace);
 
 // Each face is made and registered the first time a font asks for it: the
 // splash needs one strike of the bitmap face, most screens no bold twin and
@@ -197,7 +199,7 @@ void installClassicLook() {
     for (const QString& name : {kSansSerif, kTahoma})
         QFont::insertSubstitutions(name, {kFallback, QStringLiteral("Liberation Sans")});
     // Message boxes and anything else without a font of its own.
-    QApplication::setFont(classicFont(FontSpec{kSansSerif.toStdString(), 8.25f, false}));
+    QApplication::setFont(classicFont(boxFont()));
 }
 
 FontPlan fontPlan(const FontSpec& spec) {
