@@ -255,6 +255,11 @@ DisplayNumber::~DisplayNumber() {
     if (number_ >= 0) unlink(lockPath(number_).c_str());
 }
 
+std::string DisplayNumber::name() const {
+    const std::string n = std::to_string(number_);
+    return ":" + n;
+}
+
 std::string DisplayNumber::socketPath() const { return "/tmp/.X11-unix/X" + std::to_string(number_); }
 
 SilentSocket::SilentSocket(const std::string& path) : path_(path) {

@@ -78,6 +78,8 @@ public:
     DisplayNumber(const DisplayNumber&) = delete;
     DisplayNumber& operator=(const DisplayNumber&) = delete;
     int number() const { return number_; }
+    // The display's name for DISPLAY, ":N".
+    std::string name() const;
     // Where an X server of this number takes connections.
     std::string socketPath() const;
 

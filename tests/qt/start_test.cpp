@@ -178,7 +178,7 @@ TEST(Desktop, AnX11DisplayThatNeverRepliesIsSilentWithinTheLimit) {
     mkdir("/tmp/.X11-unix", 01777);
     SilentSocket socket(display.socketPath());
     ASSERT_TRUE(socket.ok());
-    const SetEnv env("DISPLAY", ":" + std::to_string(display.number()));
+    const SetEnv env("DISPLAY", display.name());
     EXPECT_EQ(answerOf("xcb"), std::optional<DisplayAnswer>(DisplayAnswer::Silent)) << "the check came back";
 }
 
