@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "runtime/design.h"
-#include "runtime/host_room.h"
 #include "runtime/types.h"
+#include "runtime/units.h"
 
 namespace e2e {
 
