@@ -2,6 +2,8 @@
 // deferred destruction of unloaded screens' windows.
 #include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "runtime/win32/host_internal.h"
 
@@ -50,7 +52,7 @@ void Win32Host::fire(UINT_PTR id) {
     // box, the next tick comes inside the box's loop, and may run this
     // handler again.
     it->second.schedule.advance(now());
-    if (!virtualClock_) arm(service_, id, it->second.schedule);
+    arm(service_, id, it->second.schedule);
     call([&] { timer.form().runtime().tick(timer); });
 }
 
@@ -65,10 +67,14 @@ void Win32Host::startTimer(Control& timer) {
         id = it->second;
     }
     Timer& t = timers_.at(id);
-    t.schedule.start(now(), std::chrono::milliseconds(timer.Interval()));
     t.running = true;
     t.started = ++starts_;
-    if (!virtualClock_) arm(service_, id, t.schedule);
+    if (virtualClock_) {
+        virtualTimers_.start(timer, virtualNow_, std::chrono::milliseconds(timer.Interval()));
+        return;
+    }
+    t.schedule.start(now(), std::chrono::milliseconds(timer.Interval()));
+    arm(service_, id, t.schedule);
 }
 
 void Win32Host::stopTimer(Control& timer) {
@@ -76,24 +82,37 @@ void Win32Host::stopTimer(Control& timer) {
     if (it == timerIds_.end()) return;
     timers_.at(it->second).running = false;
     KillTimer(service_, it->second);
+    virtualTimers_.stop(timer);
 }
 
 void Win32Host::useVirtualClock(bool on) {
     virtualClock_ = on;
     virtualNow_ = {};
-    const auto at = now();
+    // Those running start again on the new clock, in the order they were
+    // started.
+    std::vector<std::pair<unsigned long long, UINT_PTR>> running;
     for (auto& [id, t] : timers_) {
         KillTimer(service_, id);
-        if (!t.running) continue;
-        t.schedule.start(at, std::chrono::milliseconds(t.control->Interval()));
-        if (!on) arm(service_, id, t.schedule);
+        if (t.running) running.emplace_back(t.started, id);
+        virtualTimers_.stop(*t.control);
+    }
+    std::sort(running.begin(), running.end());
+    for (const auto& [started, id] : running) {
+        Timer& t = timers_.at(id);
+        const auto interval = std::chrono::milliseconds(t.control->Interval());
+        if (on) {
+            virtualTimers_.start(*t.control, virtualNow_, interval);
+        } else {
+            t.schedule.start(now(), interval);
+            arm(service_, id, t.schedule);
+        }
     }
     // A spacing under way starts over on the new clock.
     const bool spacing = spacingEnds_.has_value() || KillTimer(service_, kBeepTimer);
     spacingEnds_.reset();
     if (!spacing) return;
     if (on) {
-        spacingEnds_ = at + std::chrono::milliseconds(BeepQueue::kSpacingMs);
+        spacingEnds_ = virtualNow_ + std::chrono::milliseconds(BeepQueue::kSpacingMs);
     } else {
         SetTimer(service_, kBeepTimer, BeepQueue::kSpacingMs, nullptr);
     }
@@ -102,27 +121,18 @@ void Win32Host::useVirtualClock(bool on) {
 void Win32Host::advanceVirtualClock(std::chrono::nanoseconds by) {
     const auto end = virtualNow_ + by;
     for (;;) {
-        // The earliest deadline still to come; of two timers at once, the
-        // one started first, so that every run ticks in the same order.
-        const Timer* next = nullptr;
-        UINT_PTR id = 0;
-        for (const auto& [i, t] : timers_) {
-            if (!t.running || t.schedule.deadline() > end) continue;
-            if (next && (t.schedule.deadline() > next->schedule.deadline() ||
-                         (t.schedule.deadline() == next->schedule.deadline() && t.started > next->started)))
-                continue;
-            next = &t;
-            id = i;
-        }
-        if (spacingEnds_ && *spacingEnds_ <= end && (!next || *spacingEnds_ <= next->schedule.deadline())) {
+        const bool tick = !virtualTimers_.empty() && virtualTimers_.nextDeadline() <= end;
+        // The beeps' spacing, when it ends first (or with a tick).
+        if (spacingEnds_ && *spacingEnds_ <= end && (!tick || *spacingEnds_ <= virtualTimers_.nextDeadline())) {
             virtualNow_ = std::max(virtualNow_, *spacingEnds_);
             spacingEnds_.reset();
             ringNext();
             continue;
         }
-        if (!next) break;
-        virtualNow_ = std::max(virtualNow_, next->schedule.deadline());
-        fire(id);
+        if (!tick) break;
+        virtualNow_ = std::max(virtualNow_, virtualTimers_.nextDeadline());
+        Control& timer = const_cast<Control&>(virtualTimers_.advanceNext(virtualNow_));
+        call([&] { timer.form().runtime().tick(timer); });
     }
     // A tick that waited in a box may have let the clock be moved further
     // from inside the box's loop: it never goes back.

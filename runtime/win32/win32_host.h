@@ -35,6 +35,7 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/timer_queue.h"
 #include "runtime/win32/binding.h"
 #include "runtime/win32/drawing.h"
 
@@ -60,9 +61,9 @@ public:
     // start over on the real clock.
     void useVirtualClock(bool on = true);
     // Moves the virtual clock on by `by`, running every tick and spacing due
-    // meanwhile, earliest first (of two timers at once, the one started
-    // first), each through the same path as a platform timer's. A tick that
-    // opens a box waits in it as it would anyway.
+    // meanwhile in the layer's timer order (runtime/timer_queue.h), each tick
+    // through the same path as a platform timer's. A tick that opens a box
+    // waits in it as it would anyway.
     void advanceVirtualClock(std::chrono::nanoseconds by);
 
     // Views, for tests and tools.
@@ -103,7 +104,7 @@ private:
         Control* control;
         TickSchedule schedule;
         bool running = false;
-        unsigned long long started = 0;  // which came first, for ties on the virtual clock
+        unsigned long long started = 0;  // the order of starting, kept when the clock changes
     };
     struct Box {
         MessageBox* box;
@@ -150,7 +151,8 @@ private:
     void ringNext();
     void ring();
     TickSchedule::Time now() const;
-    // A timer's deadline has come: on to the next one, re-armed, then the tick.
+    // A timer's deadline has come on the real clock: on to the next one,
+    // re-armed, then the tick.
     void fire(UINT_PTR id);
 
     HINSTANCE instance_;
@@ -166,6 +168,7 @@ private:
     unsigned long long starts_ = 0;
     bool virtualClock_ = false;
     TickSchedule::Time virtualNow_{};
+    TimerQueue virtualTimers_;                       // the timers on the virtual clock
     std::optional<TickSchedule::Time> spacingEnds_;  // the beeps' spacing, on the virtual clock
     std::vector<HWND> graveyard_;
     std::vector<Box> boxes_;
