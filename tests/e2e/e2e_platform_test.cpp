@@ -267,6 +267,7 @@ TEST_P(PlatformRealWindowTour, ATourWithBeepsWritesNothingPrintsNothingAndStarts
                    errors);
     const auto main = keysToMainScreen();
     ASSERT_TRUE(main) << "no main screen";
+    EXPECT_EQ(e2e::unconfined(zornex.pid()), "");
     // EXIT holds the focus: three warnings (one, one and two beeps), then
     // four beeps and the options.
     for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
@@ -401,4 +402,131 @@ TEST(PlatformRealWindow, TheSplashLoadsNoSvgModule) {
     ASSERT_NE(maps.out.find("libQt6Widgets"), std::string::npos);
     EXPECT_EQ(maps.out.find("Svg"), std::string::npos);
     EXPECT_EQ(maps.out.find("libqsvg"), std::string::npos);
+}
+
+namespace {
+
+// A session bus of the test's own, with the accessibility bus that a
+// desktop starts for a screen reader: dbus-daemon, and through it the
+// accessibility bus launcher and registry (at-spi2-core). Everything it
+// starts carries a mark and is ended with it.
+class AccessibleSession {
+public:
+    AccessibleSession() {
+        mark_ = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-bus";
+        int out = -1;
+        bus_ = vdisplay::spawn({"dbus-daemon", "--session", "--nofork", "--print-address"},
+                               {.env = {"XDG_RUNTIME_DIR=" + runtime_.path.string(), mark_}, .stdoutPipe = &out});
+        const auto address = vdisplay::readLine(out, int(e2e::left().count()));
+        close(out);
+        if (!address || address->empty()) throw std::runtime_error("dbus-daemon gave no address");
+        address_ = *address;
+        // The launcher is started on the first request, as the desktop's is.
+        const e2e::Result reply = e2e::sh("dbus-send --bus='" + address_ +
+                                          "' --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress");
+        const auto open = reply.out.find("string \""), close = reply.out.rfind('"');
+        if (reply.status != 0 || open == std::string::npos || close <= open + 8)
+            throw std::runtime_error("no accessibility bus: " + reply.out);
+        accessibility_ = reply.out.substr(open + 8, close - open - 8);
+    }
+    ~AccessibleSession() {
+        vdisplay::stop(bus_);
+        // The launcher and its bus go with the session bus; whatever is left
+        // is ended here.
+        for (const std::string& left : startedBy(-1, mark_)) kill(pid_t(std::stol(left)), SIGTERM);
+    }
+    const std::string& address() const { return address_; }
+    const std::string& mark() const { return mark_; }
+
+    // An object on the accessibility bus: its owner's name on the bus, and its path.
+    struct Object {
+        std::string dest, path;
+    };
+    static Object registry() { return {"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}; }
+    std::vector<Object> children(const Object& of) const {
+        std::vector<Object> out;
+        std::istringstream reply(call(of, "org.a11y.atspi.Accessible.GetChildren").out);
+        std::string dest;
+        for (std::string line; std::getline(reply, line);) {
+            if (const auto s = line.find("string \""); s != std::string::npos) {
+                dest = line.substr(s + 8, line.rfind('"') - s - 8);
+            } else if (const auto p = line.find("object path \""); p != std::string::npos) {
+                out.push_back({dest, line.substr(p + 13, line.rfind('"') - p - 13)});
+            }
+        }
+        return out;
+    }
+    std::string name(const Object& of) const {
+        const std::string out =
+            call(of, "org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible string:Name").out;
+        const auto s = out.find("string \"");
+        return s == std::string::npos ? std::string() : out.substr(s + 8, out.rfind('"') - s - 8);
+    }
+
+private:
+    e2e::Result call(const Object& of, const std::string& method) const {
+        return e2e::sh("dbus-send --bus='" + accessibility_ + "' --print-reply --dest='" + of.dest + "' '" + of.path +
+                       "' " + method);
+    }
+
+    TempDir runtime_;
+    std::string mark_, address_, accessibility_;
+    pid_t bus_ = -1;
+};
+
+}  // namespace
+
+// With a screen reader's accessibility bus in the session, the bridge of Qt
+// registers the program and its windows under the program's restriction;
+// the warnings ring their beeps, and nothing is written or said.
+TEST(PlatformRealWindow, UnderItsRestrictionTheAccessibilityBridgeShowsTheWindows) {
+    TempDir home, runtime, temp, logs;
+    AccessibleSession session;
+    const std::string mark = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-accessible";
+    const fs::path errors = logs.path / "stderr";
+    Started zornex({}, {{"HOME", home.path.string()},
+                        {"XDG_RUNTIME_DIR", runtime.path.string()},
+                        {"TMPDIR", temp.path.string()},
+                        {"DBUS_SESSION_BUS_ADDRESS", session.address()},
+                        // As a desktop with a screen reader on says it.
+                        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                        {mark.substr(0, mark.find('=')), mark.substr(mark.find('=') + 1)}},
+                   errors);
+    const auto main = keysToMainScreen();
+    ASSERT_TRUE(main) << "no main screen";
+    EXPECT_EQ(e2e::unconfined(zornex.pid()), "");
+    // The registry lists the program, and the program its main screen.
+    std::string names;
+    const bool shown = e2e::waitFor(
+        [&] {
+            names.clear();
+            for (const auto& app : session.children(AccessibleSession::registry())) {
+                if (session.name(app) != "zornex") continue;
+                for (const auto& window : session.children(app))
+                    names += (names.empty() ? "" : ", ") + session.name(window);
+            }
+            return names.find("ZORNEX 2.8e (GOLD EDITION)") != std::string::npos;
+        },
+        e2e::left());
+    EXPECT_TRUE(shown) << "the accessibility bus shows no main screen of zornex; its windows: " << names;
+    RecordProperty("windows", names);
+    for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!"}) {
+        ASSERT_TRUE(activate(*main));
+        e2e::key("space");
+        const auto box = e2e::findWindow(title, e2e::left());
+        ASSERT_TRUE(box) << "no box " << title;
+        ASSERT_TRUE(activate(*box)) << title;
+        e2e::key("Return");
+        ASSERT_TRUE(e2e::gone(title, e2e::left())) << title;
+    }
+    ASSERT_TRUE(activate(*main));
+    e2e::key("alt+F4");
+    const auto code = zornex.waitExit(e2e::left());
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "after the run";
+    EXPECT_EQ(home.contents(), std::vector<std::string>{}) << "the home folder stays empty";
+    EXPECT_EQ(runtime.contents(), std::vector<std::string>{}) << "the runtime folder stays empty";
+    EXPECT_EQ(temp.contents(), std::vector<std::string>{}) << "nothing in the temporary folder";
+    EXPECT_EQ(lines(errors), std::vector<std::string>{}) << "nothing on standard error";
 }

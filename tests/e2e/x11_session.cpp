@@ -236,4 +236,30 @@ bool offersClose(unsigned long window) {
 
 void screenshot(const std::string& path) { sh("import -window root '" + path + "'"); }
 
+std::string unconfined(pid_t pid) {
+    const auto field = [](const std::string& status, const std::string& name) {
+        std::istringstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(name + ":", 0) == 0) {
+                const auto from = line.find_first_not_of(" \t", name.size() + 1);
+                return from == std::string::npos ? std::string() : line.substr(from);
+            }
+        return std::string("(none)");
+    };
+    const std::string program = readFile("/proc/" + std::to_string(pid) + "/status");
+    if (program.empty()) return "no /proc/" + std::to_string(pid) + "/status";
+    const std::string mine = readFile("/proc/self/status");
+    std::string problems;
+    const auto expect = [&](const std::string& name, const std::string& value) {
+        if (field(program, name) != value) problems += name + ": " + field(program, name) + " (not " + value + "); ";
+    };
+    expect("NoNewPrivs", "1");
+    expect("Seccomp", "2");
+    const std::string theirs = field(program, "Seccomp_filters"), ours = field(mine, "Seccomp_filters");
+    if (theirs == "(none)" || ours == "(none)") return problems;  // kernels before 5.9 do not count them
+    if (std::atoi(theirs.c_str()) <= std::atoi(ours.c_str()))
+        problems += "Seccomp_filters: " + theirs + ", as many as the test's " + ours + "; ";
+    return problems;
+}
+
 }  // namespace e2e
