@@ -417,8 +417,8 @@ class DesktopSession {
 public:
     DesktopSession() {
         mark_ = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-session";
-        const std::vector<std::string> env{"HOME=" + home_.path.string(),
-                                           "XDG_RUNTIME_DIR=" + runtime_.path.string(), mark_};
+        const std::vector<std::string> env{"HOME=" + home_.path.string(), "XDG_RUNTIME_DIR=" + runtime_.path.string(),
+                                           mark_};
         int out = -1;
         bus_ = vdisplay::spawn({"dbus-daemon", "--session", "--nofork", "--print-address"},
                                {.env = env, .stdoutPipe = &out});
@@ -434,10 +434,10 @@ public:
             throw std::runtime_error("no accessibility bus: " + reply.out);
         accessibility_ = reply.out.substr(open + 8, close - open - 8);
 
-        sound_ = vdisplay::spawn({"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
-                                  "--realtime=no", "--high-priority=no", "-L",
-                                  "module-native-protocol-unix auth-anonymous=1", "-L", "module-null-sink"},
-                                 {.env = env});
+        sound_ = vdisplay::spawn(
+            {"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+             "--high-priority=no", "-L", "module-native-protocol-unix auth-anonymous=1", "-L", "module-null-sink"},
+            {.env = env});
         const fs::path socket = runtime_.path / "pulse" / "native";
         if (!e2e::waitFor([&] { return fs::exists(socket); }, e2e::left()))
             throw std::runtime_error("the sound server made no socket");
@@ -533,18 +533,19 @@ TEST(PlatformRealWindow, UnderItsRestrictionTheBeepsSoundAndTheScreenReaderSeesT
     const auto before = session.contents();  // the servers' own files
     const std::string mark = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-desktop";
     const fs::path errors = logs.path / "stderr";
-    Started zornex({}, {{"HOME", session.home().string()},
-                        {"XDG_RUNTIME_DIR", session.runtime().string()},
-                        {"TMPDIR", temp.path.string()},
-                        {"DBUS_SESSION_BUS_ADDRESS", session.bus()},
-                        // As a desktop with a screen reader on says it.
-                        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-                        {"XDG_CACHE_HOME", std::nullopt},
-                        {"XDG_CONFIG_HOME", std::nullopt},
-                        {"XDG_DATA_HOME", std::nullopt},
-                        {"XDG_STATE_HOME", std::nullopt},
-                        {"PULSE_SERVER", std::nullopt},
-                        {mark.substr(0, mark.find('=')), mark.substr(mark.find('=') + 1)}},
+    Started zornex({},
+                   {{"HOME", session.home().string()},
+                    {"XDG_RUNTIME_DIR", session.runtime().string()},
+                    {"TMPDIR", temp.path.string()},
+                    {"DBUS_SESSION_BUS_ADDRESS", session.bus()},
+                    // As a desktop with a screen reader on says it.
+                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                    {"XDG_CACHE_HOME", std::nullopt},
+                    {"XDG_CONFIG_HOME", std::nullopt},
+                    {"XDG_DATA_HOME", std::nullopt},
+                    {"XDG_STATE_HOME", std::nullopt},
+                    {"PULSE_SERVER", std::nullopt},
+                    {mark.substr(0, mark.find('=')), mark.substr(mark.find('=') + 1)}},
                    errors);
     const auto main = keysToMainScreen();
     ASSERT_TRUE(main) << "no main screen";
