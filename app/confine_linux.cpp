@@ -92,11 +92,21 @@ bool refuseCalls() {
         return (count ? seccomp_rule_add(filter, SCMP_ACT_ERRNO(error), call, 1, cmp)
                       : seccomp_rule_add(filter, SCMP_ACT_ERRNO(error), call, 0)) == 0;
     };
+#ifdef __SANITIZE_ADDRESS__
+    // A sanitizer build's leak check, at exit, stops the threads from a task
+    // of its own (a clone with CLONE_UNTRACED) that attaches to them with
+    // ptrace: in that build alone, both go through.
+    constexpr std::uint64_t kNotAProcess = CLONE_THREAD | CLONE_UNTRACED;
+    constexpr bool kOthersMemory = false;
+#else
+    constexpr std::uint64_t kNotAProcess = CLONE_THREAD;
+    constexpr bool kOthersMemory = true;
+#endif
     // clone's flags come first on every architecture but s390's.
 #if defined(__s390__) || defined(__s390x__)
-    const scmp_arg_cmp cloneFlags = SCMP_A1_64(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0);
+    const scmp_arg_cmp cloneFlags = SCMP_A1_64(SCMP_CMP_MASKED_EQ, kNotAProcess, 0);
 #else
-    const scmp_arg_cmp cloneFlags = SCMP_A0_64(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0);
+    const scmp_arg_cmp cloneFlags = SCMP_A0_64(SCMP_CMP_MASKED_EQ, kNotAProcess, 0);
 #endif
     const bool rules =
         // Every system call of another architecture (32-bit calls from a
@@ -115,7 +125,7 @@ bool refuseCalls() {
         // io_uring can open sockets without a system call this filter sees.
         refuse(SCMP_SYS(io_uring_setup), ENOSYS) &&
         // Other processes' memory.
-        refuse(SCMP_SYS(ptrace), EPERM) && refuse(SCMP_SYS(process_vm_readv), EPERM) &&
+        (!kOthersMemory || refuse(SCMP_SYS(ptrace), EPERM)) && refuse(SCMP_SYS(process_vm_readv), EPERM) &&
         refuse(SCMP_SYS(process_vm_writev), EPERM);
     // Every thread at once: Qt's X event reader runs already.
     bool loaded = rules && seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0 && seccomp_load(filter) == 0;
