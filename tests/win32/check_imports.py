@@ -116,7 +116,8 @@ def main():
             for name in forbidden_text(f.read()):
                 faults.append(f"names {name} inside")
     dlls = sorted(e.dll.decode() for e in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
-    held = "; nothing that starts a process, the shell, the registry's writing or the network" if a.harmless else ""
+    held = "; nothing that starts a process, the shell, the registry's writing or the network" \
+        if a.harmless and not faults else ""
     print(f"{a.exe}: {a.machine}, {kind}, Windows {os_got[0]}.{os_got[1]:02d}; {count} imports from {' '.join(dlls)}"
           f"{held}")
     for f in faults:
