@@ -25,6 +25,7 @@
 
 #include <linux/sched.h>  // struct clone_args
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,10 @@ struct Scratch {
             std::string line = fs::relative(e.path(), dir).string();
             if (e.is_regular_file()) {
                 std::ifstream in(e.path());
-                line += "=" + std::string(std::istreambuf_iterator<char>(in), {});
+                // Appended, not "=" + text: GCC 12 at -O3 sees a false
+                // overlap (-Wrestrict) in an insert at the front.
+                line += '=';
+                line.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             }
             out.push_back(line);
         }
