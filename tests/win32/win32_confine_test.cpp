@@ -90,10 +90,11 @@ TEST(Confine, AChildProcessStartsBeforeTheRestrictionAndNoneAfter) {
         EXPECT_EQ(a.ActiveProcesses, 1u) << "this process alone";
         EXPECT_EQ(a.TotalProcesses, 1u) << "no child ever in the job";
     } else {
-        // Wine (8) puts the process and its children in the job, but holds
-        // no process to its limits (nor reads them back for the job of the
-        // caller), nor to a mitigation: the child starts, inside the job,
-        // where the one started before was in none.
+        // Wine (8) puts the process and its children in the job and counts
+        // them, but keeps none of its limits (it takes them and reads back
+        // none), no UI restriction, and no mitigation (it says yes to each
+        // and reads back none): the child starts, inside the job, where the
+        // one started before was in none.
         RecordProperty("wine", after.started ? "the child started, in the job" : "the child was refused");
         if (after.started) {
             EXPECT_TRUE(after.inJob) << "the child is in no job";
