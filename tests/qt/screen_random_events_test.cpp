@@ -39,6 +39,13 @@ public:
         drive_.setSingleShot(true);
         QObject::connect(&drive_, &QTimer::timeout, [this] { turn(); });
     }
+    // These events in place of random ones, for one program started at
+    // `start`: a failure's events, replayed.
+    QtRandomEvents(std::string start, std::vector<fuzz::Event> script)
+        : QtRandomEvents(0, script.size()) {
+        script_ = std::move(script);
+        scriptStart_ = std::move(start);
+    }
 
     // Runs every event; returns "" or the broken rule with what led to it.
     std::string run() {
@@ -51,7 +58,7 @@ public:
         return failure_;
     }
 
-    std::size_t events() const { return done_; }
+    std::size_t events() const { return started_; }
     double seconds() const { return seconds_; }
     std::size_t programs() const { return programs_; }
     std::size_t maxBoxes() const { return maxBoxes_; }
@@ -78,7 +85,10 @@ private:
     bool outermost() const { return levels_.size() == 1; }
 
     void step() {
-        const bool finished = !failure_.empty() || done_ >= count_;
+        // Boxes that the events inside their loops close again are counted
+        // here, as each turn meets them.
+        if (app_) maxBoxes_ = std::max(maxBoxes_, app_->host.openBoxes().size());
+        const bool finished = !failure_.empty() || started_ >= count_;
         if (finished || (app_ && app_->ended)) {
             // Let the boxes' loops unwind first; the program goes (or a new
             // one starts) only with no handler on the stack.
@@ -93,12 +103,14 @@ private:
             }
         }
         if (!app_) startProgram();
-        const fuzz::Event e = fuzz::generate(rng_, shape());
+        // Counted as it starts: while a box that it opened is open, the
+        // events after it run before it returns.
+        const fuzz::Event e = script_.empty() ? fuzz::generate(rng_, shape()) : script_[started_];
+        ++started_;
         life_.push_back(e);
         const std::string broken = apply(e);
-        ++done_;
-        if (!broken.empty()) {
-            failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(done_ - 1) + ": " + broken +
+        if (!broken.empty() && failure_.empty()) {
+            failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(started_ - 1) + ": " + broken +
                        "\nevents since this program started" + (natural_ ? "" : " at " + start_) + ":\n";
             for (std::size_t i = 0; i < life_.size(); ++i)
                 failure_ += "  " + std::to_string(i + 1) + ". " +
@@ -110,10 +122,15 @@ private:
     void startProgram() {
         ++programs_;
         life_.clear();
+        endedByRun_ = endCounted_ = false;
         // Every other program starts at the splash; the others at each
         // screen in turn.
         natural_ = programs_ % 2 == 1;
         start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % 13];
+        if (!script_.empty()) {
+            start_ = scriptStart_;
+            natural_ = start_ == "Form4";
+        }
         app_ = std::make_unique<test::QtApp>();
         if (start_ != "Form4") {
             (*app_)[start_].Show();
@@ -122,6 +139,7 @@ private:
     }
 
     void endProgram() {
+        endedByRun_ = true;
         for (rt::Form* f : app_->program.runtime().forms()) f->Unload();
     }
 
@@ -218,7 +236,14 @@ private:
             }
             break;
         }
+        // The events whose boxes were open when the run ended the program
+        // return to nothing that is theirs to judge.
+        if (endedByRun_) return "";
         o.ended = a.ended;
+        // The screen with the keyboard as the window system says now: the
+        // events that ran inside a box's loop before this one returned saw
+        // another, and the activation of the next may still be on its way.
+        o.active = nullptr;
         o.activeKnown = false;
         if (auto* fw = qobject_cast<rt::qt::FormWindow*>(QApplication::activeWindow())) {
             o.active = &fw->form();
@@ -226,7 +251,10 @@ private:
         }
         maxBoxes_ = std::max(maxBoxes_, a.host.openBoxes().size());
         for (const rt::Form* f : fuzz::shownScreens(a.program)) seen_.insert(f->name());
-        if (o.ended) endings_[o.lastTarget]++;
+        if (o.ended && !endCounted_) {
+            endCounted_ = true;
+            endings_[o.lastTarget]++;
+        }
         std::string broken = fuzz::check(a.program, o);
         if (broken.empty()) broken = checkWindows(a);
         return broken;
@@ -259,15 +287,24 @@ private:
     std::vector<int> levels_;
     std::unique_ptr<test::QtApp> app_;
     bool natural_ = true;
+    bool endedByRun_ = false, endCounted_ = false;
     std::string start_;
     std::vector<fuzz::Event> life_;
     fuzz::Observed last_;
-    std::size_t done_ = 0, programs_ = 0, maxBoxes_ = 0;
+    std::size_t started_ = 0, programs_ = 0, maxBoxes_ = 0;
     double seconds_ = 0;
     std::string failure_;
     std::set<std::string> seen_;
     std::map<std::string, int> endings_;
+    std::vector<fuzz::Event> script_;
+    std::string scriptStart_;
 };
+
+fuzz::Event key(fuzz::Act act) {
+    fuzz::Event e;
+    e.act = act;
+    return e;
+}
 
 }  // namespace
 
@@ -291,4 +328,27 @@ TEST(QtRandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
     EXPECT_EQ(r.seen().size(), 13u) << "every screen met";
     EXPECT_GT(r.maxBoxes(), 0u) << "boxes opened";
     EXPECT_GT(r.endings().size(), 2u) << "the program ended in several ways";
+}
+
+// Short lists of events that once broke the rules on this host only.
+TEST(QtRandomEvents, ReplaysOfWhatOnceFailed) {
+    using fuzz::Act;
+    const fuzz::Event press = key(Act::Press), tab = key(Act::Tab), dismiss = key(Act::Dismiss);
+    struct Case {
+        const char* what;
+        std::vector<fuzz::Event> events;
+    } cases[] = {
+        // Space on "Выйти" of a compression run that has started: the box,
+        // then back to the options screen once it is dismissed.
+        {"a box that a key opened, dismissed", {press, tab, press, dismiss}},
+        // The run's last event opens a box, and the run ends the program
+        // with the box open.
+        {"the last event opens a box", {press, tab, press}},
+    };
+    for (const Case& c : cases) {
+        QtRandomEvents r("drvspase", c.events);
+        EXPECT_EQ(r.run(), "") << c.what;
+        EXPECT_EQ(r.events(), c.events.size()) << c.what;
+        EXPECT_EQ(r.maxBoxes(), 1u) << c.what << ": the box opened";
+    }
 }
