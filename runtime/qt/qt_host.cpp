@@ -179,7 +179,7 @@ void QtHost::controlChanged(Control& c, Prop prop) {
 // ---- timers -------------------------------------------------------------------
 
 std::chrono::nanoseconds QtHost::now() const {
-    if (virtualClock_) return virtualNow_;
+    if (virtualClock_) return virtual_.now();
     return clock_ ? clock_() : std::chrono::steady_clock::now().time_since_epoch();
 }
 
@@ -222,33 +222,15 @@ int QtHost::timerDelay(const Control& timer) const {
 
 void QtHost::useVirtualClock() {
     virtualClock_ = true;
-    virtualNow_ = {};
+    virtual_.reset();
     for (auto& [c, t] : timers_) {
         t.timer->stop();
-        if (t.running) t.schedule.start(virtualNow_, std::chrono::milliseconds(c->Interval()));
+        if (t.running) t.schedule.start(virtual_.now(), std::chrono::milliseconds(c->Interval()));
     }
 }
 
 void QtHost::advanceVirtualClock(std::chrono::nanoseconds by) {
-    const auto end = virtualNow_ + by;
-    for (;;) {
-        // The earliest deadline still to come; of two at once, the timer
-        // started first, so that every run ticks in the same order.
-        Ticker* next = nullptr;
-        const Control* of = nullptr;
-        for (auto& [c, t] : timers_) {
-            if (!t.running || t.schedule.deadline() > end) continue;
-            if (next && (t.schedule.deadline() > next->schedule.deadline() ||
-                         (t.schedule.deadline() == next->schedule.deadline() && t.started > next->started)))
-                continue;
-            next = &t;
-            of = c;
-        }
-        if (!next) break;
-        virtualNow_ = std::max(virtualNow_, next->schedule.deadline());
-        fire(*next, const_cast<Control&>(*of));
-    }
-    virtualNow_ = end;
+    virtual_.advance(by, timers_, [this](const Control* c, Ticker& t) { fire(t, const_cast<Control&>(*c)); });
 }
 
 // ---- message boxes, beep, end ---------------------------------------------------
