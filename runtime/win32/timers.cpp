@@ -9,15 +9,44 @@ namespace rt::win32 {
 
 namespace {
 
-TickSchedule::Time now() { return std::chrono::steady_clock::now().time_since_epoch(); }
-
 // SetTimer re-armed with the next deadline's delay: Windows raises anything
 // under 10 ms to 10 ms itself.
-void arm(HWND service, UINT_PTR id, const TickSchedule& schedule) {
-    SetTimer(service, id, UINT(std::max(1, schedule.delayMs(now()))), nullptr);
+void arm(HWND service, UINT_PTR id, const TickSchedule& schedule, TickSchedule::Time now) {
+    SetTimer(service, id, UINT(std::max(1, schedule.delayMs(now))), nullptr);
 }
 
 }  // namespace
+
+TickSchedule::Time Win32Host::now() const {
+    return virtualClock_ ? virtual_.now() : std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void Win32Host::fire(UINT_PTR id, Timer& t) {
+    // Re-armed before the tick runs: while its handler waits in a message
+    // box, the next tick comes inside the box's loop, and may run this
+    // handler again.
+    const auto at = now();
+    t.schedule.advance(at);
+    if (!virtualClock_) arm(service_, id, t.schedule, at);
+    Control& timer = *t.control;
+    call([&] { timer.form().runtime().tick(timer); });
+}
+
+void Win32Host::useVirtualClock(bool on) {
+    virtualClock_ = on;
+    virtual_.reset();
+    const auto at = now();
+    for (auto& [id, t] : timers_) {
+        KillTimer(service_, id);
+        if (!t.running) continue;
+        t.schedule.start(at, std::chrono::milliseconds(t.control->Interval()));
+        if (!on) arm(service_, id, t.schedule, at);
+    }
+}
+
+void Win32Host::advanceVirtualClock(std::chrono::nanoseconds by) {
+    virtual_.advance(by, timers_, [this](UINT_PTR id, Timer& t) { fire(id, t); });
+}
 
 LRESULT CALLBACK Win32Host::serviceProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (g_host && (hwnd == g_host->service_ || g_host->service_ == nullptr))
@@ -33,14 +62,8 @@ LRESULT Win32Host::onService(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         auto it = timers_.find(wp);
-        if (it == timers_.end()) return 0;
-        Control& timer = *it->second.control;
-        // Re-armed before the tick runs: while its handler waits in a
-        // message box, the next tick comes inside the box's loop, and may
-        // run this handler again.
-        it->second.schedule.advance(now());
-        arm(service_, wp, it->second.schedule);
-        call([&] { timer.form().runtime().tick(timer); });
+        if (it == timers_.end() || !it->second.running || virtualClock_) return 0;
+        fire(wp, it->second);
         return 0;
     }
     case kReap: reap(); return 0;
@@ -59,14 +82,19 @@ void Win32Host::startTimer(Control& timer) {
     } else {
         id = it->second;
     }
-    TickSchedule& schedule = timers_.at(id).schedule;
-    schedule.start(now(), std::chrono::milliseconds(timer.Interval()));
-    arm(service_, id, schedule);
+    Timer& t = timers_.at(id);
+    const auto at = now();
+    t.schedule.start(at, std::chrono::milliseconds(timer.Interval()));
+    t.running = true;
+    t.started = ++starts_;
+    if (!virtualClock_) arm(service_, id, t.schedule, at);
 }
 
 void Win32Host::stopTimer(Control& timer) {
     auto it = timerIds_.find(&timer);
-    if (it != timerIds_.end()) KillTimer(service_, it->second);
+    if (it == timerIds_.end()) return;
+    timers_.at(it->second).running = false;
+    KillTimer(service_, it->second);
 }
 
 void Win32Host::beep() {

@@ -24,6 +24,7 @@
 // wide name.
 #undef MessageBox
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
@@ -50,6 +51,15 @@ public:
     void setQuitHandler(std::function<void()> onQuit) { onQuit_ = std::move(onQuit); }
     // What rings for a beep; by default MessageBeep.
     void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
+    // A virtual clock for tools and tests that must land on the same tick
+    // every run: from now on time stands still unless advanceVirtualClock
+    // moves it, and no SetTimer timer is armed. With false, back to the
+    // real clock: the running timers start again from now.
+    void useVirtualClock(bool on = true);
+    // Moves the virtual clock on by `by`, running every tick due meanwhile
+    // through the same path as a WM_TIMER (VirtualClock: a call from inside
+    // a box's loop goes on with the time still owed).
+    void advanceVirtualClock(std::chrono::nanoseconds by);
 
     // Views, for tests and tools.
     HWND window(const Form& form) const;
@@ -88,6 +98,8 @@ private:
     struct Timer {
         Control* control;
         TickSchedule schedule;
+        bool running = false;
+        unsigned long long started = 0;  // which came first, for ties on the virtual clock
     };
     struct Box {
         MessageBox* box;
@@ -128,6 +140,9 @@ private:
     void paint(View& v, HDC dc);
     void paintContainer(View& v, HDC dc, const Control* container);
     void reap();
+    TickSchedule::Time now() const;
+    // A deadline has come: on to the next one, re-armed, then the tick.
+    void fire(UINT_PTR id, Timer& t);
     void ringNext();
     void ring();
 
@@ -141,6 +156,9 @@ private:
     std::map<UINT_PTR, Timer> timers_;
     std::map<const Control*, UINT_PTR> timerIds_;
     UINT_PTR nextTimer_ = 100;
+    unsigned long long starts_ = 0;
+    bool virtualClock_ = false;
+    VirtualClock virtual_;
     std::vector<HWND> graveyard_;
     std::vector<Box> boxes_;
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating
