@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "runtime/qt/desktop.h"
+#include "runtime/qt/platform.h"
 #include "runtime/qt/qt_host.h"
 
 namespace rt::qt {
@@ -24,6 +25,7 @@ std::string Application::prepare() {
     const bool userBus = runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
                          S_ISSOCK(st.st_mode);
     if ((!bus || !*bus) && !userBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    prepareBell();
     return {};
 }
 

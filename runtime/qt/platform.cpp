@@ -1,6 +1,7 @@
 #include "runtime/qt/platform.h"
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,64 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isSocket(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    const passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+// A sound server's cookie that its client library reads as it is: a whole
+// one (shorter, the library would write a new one over it).
+bool isCookie(const std::string& path) {
+    constexpr off_t kCookieLength = 256;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kCookieLength &&
+           access(path.c_str(), R_OK) == 0;
+}
+
+// Whether the bell's sound has a sound server to go to, looked for here so
+// that its client library makes nothing: left to itself it makes its runtime
+// folder (or, with none, one in /tmp and a link to it) to look for the
+// user's server, and a cookie where it finds none to read. A server is the
+// address the user gave, or the socket of the user's server (PulseAudio's or
+// PipeWire's) or of the machine's; the library is given it, in this process
+// alone (which starts no other). Without a server and a cookie to read, the
+// bell is the X bell.
+bool reachSoundServer() {
+    const char* given = std::getenv("PULSE_SERVER");
+    std::string server = given && *given ? given : "";
+    if (server.empty()) {
+        const std::string runtime = envOr("XDG_RUNTIME_DIR", "");
+        const std::string ownRuntime = envOr("PULSE_RUNTIME_PATH", "");
+        for (const std::string& socket :
+             {ownRuntime.empty() ? ownRuntime : ownRuntime + "/native",
+              runtime.empty() ? runtime : runtime + "/pulse/native", std::string("/var/run/pulse/native")})
+            if (isSocket(socket)) {
+                server = "unix:" + socket;
+                break;
+            }
+    }
+    if (server.empty()) return false;
+    // A cookie the user named is read (and kept) as the user set it up.
+    if (const char* cookie = std::getenv("PULSE_COOKIE"); !cookie || !*cookie) {
+        const std::string home = homeFolder();
+        const std::string config = envOr("PULSE_CONFIG_PATH", envOr("XDG_CONFIG_HOME", home + "/.config") + "/pulse");
+        if (!isCookie(config + "/cookie") && !isCookie(home + "/.pulse-cookie")) return false;
+    }
+    if (!given || !*given) setenv("PULSE_SERVER", server.c_str(), 1);
+    return true;
+}
+
+bool soundServer() {
+    static const bool reached = reachSoundServer();
+    return reached;
+}
+
 // The desktop's bell sound in the sound theme: the file itself, found here,
 // because the sound library caches the lookup of a sound by name in a file of
 // its own under ~/.cache. A name falls back to its shorter forms
@@ -154,7 +213,7 @@ class SoundBell {
 public:
     SoundBell() {
         file_ = bellSoundFile();
-        if (file_.empty()) return;
+        if (file_.empty() || !soundServer()) return;
         silenceAlsa();
         if (ca_context_create(&ctx_) != CA_SUCCESS) {
             ctx_ = nullptr;
@@ -190,6 +249,12 @@ private:
 
 }  // namespace
 #endif
+
+void prepareBell() {
+#ifdef ZORNEX_HAVE_CANBERRA
+    soundServer();
+#endif
+}
 
 void playBell() {
 #ifdef ZORNEX_HAVE_CANBERRA

@@ -13,9 +13,13 @@ void skipTaskbar(QWidget* window);
 // at once, shown at its fixed size (a screen without a taskbar button would
 // otherwise be out of reach).
 void keepNormalState(QWidget* window);
-// The desktop's bell sound, or the X bell where there is none. Writes no
-// file, prints nothing, starts no process.
+// The desktop's bell sound through the sound server, or the X bell where
+// none runs. Writes no file, prints nothing, starts no process.
 void playBell();
+// Looks for the sound server once, before any other thread runs (it sets the
+// sound library's address of it in this process's environment); otherwise
+// the first beep does.
+void prepareBell();
 // After the event loop, with its exit code. On Wayland the process ends here:
 // Qt's Wayland plugin (6.4) now and then deadlocks at its teardown (the
 // display's destructor waits for its event thread, which waits for a read

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -62,10 +63,12 @@ struct TempDir {
 using Changes = std::map<std::string, std::optional<std::string>>;
 
 // The program started with its own command line and environment, its
-// standard error into a file of its own.
+// standard error into a file of its own; under a tracer when `under` names
+// one (its command line, before the program's).
 class Started {
 public:
-    Started(const std::vector<std::string>& args, const Changes& changes, const fs::path& errors) {
+    Started(const std::vector<std::string>& args, const Changes& changes, const fs::path& errors,
+            const std::vector<std::string>& under = {}) {
         vdisplay::SpawnOptions options;
         // As for every real-window test: the sanitizers' exit-time leak
         // check is left to the in-process tests.
@@ -81,7 +84,8 @@ public:
         std::error_code ec;
         fs::remove(errors, ec);  // appended to: a fresh file for each start
         options.stderrFile = errors.string();
-        std::vector<std::string> argv{ZORNEX_EXE};
+        std::vector<std::string> argv = under;
+        argv.push_back(ZORNEX_EXE);
         argv.insert(argv.end(), args.begin(), args.end());
         pid_ = vdisplay::spawn(argv, options);
     }
@@ -305,6 +309,156 @@ INSTANTIATE_TEST_SUITE_P(RuntimeFolders, PlatformRealWindowTour,
                              case RuntimeFolder::Own: return std::string("OwnRuntimeFolder");
                              case RuntimeFolder::None: return std::string("NoRuntimeFolder");
                              case RuntimeFolder::Wrong: return std::string("WrongRuntimeFolder");
+                             }
+                             return std::string();
+                         });
+
+// ---- the bell's sound ----------------------------------------------------------
+
+namespace {
+
+// Where a beep can go: nowhere but the X bell (no sound server, with the
+// session's runtime folder or without one), or to a sound server of the
+// user's own (PulseAudio, headless, on a sink that plays to nothing), which
+// left its cookie in the home folder as it does, or had it elsewhere.
+enum class SoundSetUp { NoServer, NoServerNoRuntimeFolder, Server, ServerWithoutCookie };
+
+// What the tracer saw the program do to files (a trace file for each
+// process and thread, as strace -ff writes them): every call that made,
+// removed, renamed or linked one, and every open for writing, that
+// succeeded. (Qt asks for the runtime folder with a mkdir that finds it
+// there, or that cannot succeed: those make nothing.)
+std::vector<std::string> fileWrites(const fs::path& folder, std::vector<std::string>* connects) {
+    static const std::regex call(R"(^(\w+)\((.*)\)\s+=\s+(-?\d+))");
+    std::vector<std::string> out;
+    for (const auto& file : fs::directory_iterator(folder)) {
+        if (file.path().filename().string().rfind("trace.", 0) != 0) continue;
+        for (const std::string& line : lines(file.path())) {
+            std::smatch m;
+            if (!std::regex_search(line, m, call)) continue;
+            const std::string name = m[1], args = m[2];
+            const long result = std::stol(m[3]);
+            if (name == "connect") {
+                if (connects) connects->push_back(line);
+            } else if (name == "open" || name == "openat" || name == "creat") {
+                const bool writing = name == "creat" || args.find("O_WRONLY") != std::string::npos ||
+                                     args.find("O_RDWR") != std::string::npos ||
+                                     args.find("O_CREAT") != std::string::npos ||
+                                     args.find("O_TRUNC") != std::string::npos;
+                if (writing && result >= 0) out.push_back(line);
+            } else if (result == 0) {
+                out.push_back(line);
+            }
+        }
+    }
+    return out;
+}
+
+class BellUnderTrace : public testing::TestWithParam<SoundSetUp> {};
+
+}  // namespace
+
+TEST_P(BellUnderTrace, ABeepWritesNoFileMakesNoFolderAndGoesToTheSoundServerWhereOneRuns) {
+    for (const char* tool : {"strace", "pulseaudio", "pactl"})
+        ASSERT_EQ(e2e::sh(std::string("command -v ") + tool).status, 0) << tool << " is missing (scripts/setup --tests)";
+    const SoundSetUp setUp = GetParam();
+    const bool server = setUp == SoundSetUp::Server || setUp == SoundSetUp::ServerWithoutCookie;
+    TempDir home, runtime, temp, logs, serverHome;
+    const std::string socket = (runtime.path / "pulse" / "native").string();
+    // The user's own sound server: its runtime folder is the session's, and
+    // its home the user's, where it leaves the cookie; or another home.
+    pid_t pulse = -1;
+    const std::string serverHomeFolder = setUp == SoundSetUp::Server ? home.path.string() : serverHome.path.string();
+    if (server) {
+        vdisplay::SpawnOptions options;
+        options.env = {"HOME=" + serverHomeFolder, "XDG_RUNTIME_DIR=" + runtime.path.string(),
+                       "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+        options.stderrFile = (logs.path / "pulseaudio").string();
+        pulse = vdisplay::spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-n",
+                                 "--load=module-native-protocol-unix", "--load=module-null-sink"},
+                                options);
+        ASSERT_TRUE(e2e::waitFor([&] { return fs::is_socket(socket); }, e2e::left()))
+            << "the sound server did not start: " << readAll((logs.path / "pulseaudio").string());
+    }
+    struct StopServer {
+        pid_t pid;
+        ~StopServer() {
+            if (pid > 0) vdisplay::stop(pid);
+        }
+    } stopServer{pulse};
+
+    const fs::path errors = logs.path / "stderr";
+    Started zornex({},
+                   {{"HOME", home.path.string()},
+                    {"XDG_RUNTIME_DIR", setUp == SoundSetUp::NoServerNoRuntimeFolder
+                                            ? std::nullopt
+                                            : std::optional<std::string>(runtime.path.string())},
+                    {"TMPDIR", temp.path.string()},
+                    {"XDG_CACHE_HOME", std::nullopt},
+                    {"XDG_CONFIG_HOME", std::nullopt},
+                    {"XDG_DATA_HOME", std::nullopt},
+                    {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                    {"PULSE_SERVER", std::nullopt},
+                    {"PULSE_COOKIE", std::nullopt},
+                    {"PULSE_RUNTIME_PATH", std::nullopt},
+                    {"PULSE_CONFIG_PATH", std::nullopt}},
+                   errors,
+                   {"strace", "-ff", "-qq", "-o", (logs.path / "trace").string(), "-e", "signal=none", "-e",
+                    "trace=open,openat,creat,mkdir,mkdirat,symlink,symlinkat,rename,renameat,renameat2,unlink,"
+                    "unlinkat,link,linkat,connect"});
+    const auto main = keysToMainScreen();
+    ASSERT_TRUE(main) << "no main screen";
+    // EXIT holds the focus: a beep, then the first warning.
+    e2e::key("space");
+    const auto box = e2e::findWindow("!!!! WARNING 1!!!!", e2e::left());
+    ASSERT_TRUE(box) << "no warning";
+    if (server) {
+        const e2e::Result clients =
+            e2e::sh("HOME=" + serverHomeFolder + " PULSE_SERVER=unix:" + socket + " pactl list clients 2>&1");
+        const bool heard = clients.out.find("application.name = \"Zornex\"") != std::string::npos;
+        // Without the cookie to read, the sound library would write one: the
+        // X bell then.
+        EXPECT_EQ(heard, setUp == SoundSetUp::Server) << clients.out;
+    }
+    ASSERT_TRUE(activate(*box));
+    e2e::key("Return");
+    ASSERT_TRUE(e2e::gone("!!!! WARNING 1!!!!", e2e::left()));
+    ASSERT_TRUE(activate(*main));
+    e2e::key("alt+F4");
+    const auto code = zornex.waitExit(e2e::left());
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+
+    std::vector<std::string> connects;
+    EXPECT_EQ(fileWrites(logs.path, &connects), std::vector<std::string>{});
+    std::vector<std::string> toSound;
+    for (const std::string& c : connects)
+        if (c.find("pulse") != std::string::npos) toSound.push_back(c);
+    if (setUp == SoundSetUp::Server) {
+        ASSERT_EQ(toSound.size(), 1u) << "one connection to the sound server";
+        EXPECT_NE(toSound[0].find(socket), std::string::npos) << toSound[0];
+        EXPECT_NE(toSound[0].find("= 0"), std::string::npos) << toSound[0];
+    } else {
+        EXPECT_EQ(toSound, std::vector<std::string>{}) << "no sound server asked for";
+    }
+    // The user's server keeps its cookie in the home folder; otherwise it
+    // stays empty.
+    if (setUp != SoundSetUp::Server) {
+        EXPECT_EQ(home.contents(), std::vector<std::string>{}) << "the home folder stays empty";
+    }
+    EXPECT_EQ(temp.contents(), std::vector<std::string>{}) << "nothing in the temporary folder";
+    EXPECT_EQ(lines(errors), std::vector<std::string>{}) << "nothing on standard error";
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundSetUps, BellUnderTrace,
+                         testing::Values(SoundSetUp::NoServer, SoundSetUp::NoServerNoRuntimeFolder, SoundSetUp::Server,
+                                         SoundSetUp::ServerWithoutCookie),
+                         [](const testing::TestParamInfo<SoundSetUp>& info) {
+                             switch (info.param) {
+                             case SoundSetUp::NoServer: return std::string("NoSoundServer");
+                             case SoundSetUp::NoServerNoRuntimeFolder: return std::string("NoSoundServerNoRuntimeFolder");
+                             case SoundSetUp::Server: return std::string("SoundServer");
+                             case SoundSetUp::ServerWithoutCookie: return std::string("SoundServerWithoutCookie");
                              }
                              return std::string();
                          });
