@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -214,6 +216,63 @@ private:
     std::string path_;
     int fd_ = -1;
     bool ok_ = false;
+};
+
+// Connections that take every client place an X server has: each one goes
+// through the protocol's set-up (the test's Xvfb asks for no authorisation)
+// and stays open, until the server refuses one, in its own words.
+class FullDisplay {
+public:
+    explicit FullDisplay(const std::string& display) {
+        const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+        for (int i = 0; i < 1024 && refusal_.empty(); ++i) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+            // Little-endian, protocol 11.0, no authorisation.
+            const unsigned char setUp[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            unsigned char reply[8] = {};
+            const bool asked = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                               write(fd, setUp, sizeof setUp) == ssize_t(sizeof setUp);
+            if (!asked || !readAll(fd, reply, sizeof reply)) {
+                if (fd >= 0) close(fd);
+                refusal_ = "(no reply)";
+                break;
+            }
+            if (reply[0] == 1) {
+                fds_.push_back(fd);
+                continue;
+            }
+            std::string reason(reply[1], '\0');
+            if (reply[0] == 0 && !readAll(fd, reinterpret_cast<unsigned char*>(reason.data()), reason.size()))
+                reason = "(no reason)";
+            refusal_ = reason;
+            close(fd);
+        }
+    }
+    ~FullDisplay() {
+        for (int fd : fds_) close(fd);
+    }
+    FullDisplay(const FullDisplay&) = delete;
+    FullDisplay& operator=(const FullDisplay&) = delete;
+    std::size_t clients() const { return fds_.size(); }
+    const std::string& refusal() const { return refusal_; }
+
+private:
+    static bool readAll(int fd, unsigned char* to, std::size_t n) {
+        while (n > 0) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, int(e2e::left().count())) <= 0) return false;
+            const ssize_t got = read(fd, to, n);
+            if (got <= 0) return false;
+            to += got;
+            n -= std::size_t(got);
+        }
+        return true;
+    }
+    std::vector<int> fds_;
+    std::string refusal_;
 };
 
 // An X display number of the test's own: its lock file, made as a server
@@ -503,6 +562,10 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
     SilentSocket silentWayland((runtime.path / "wayland-silent").string());
     ASSERT_TRUE(silentWayland.ok());
     vdisplay::VirtualDisplay eightBit({.width = 800, .height = 600, .depth = 8, .windowManager = false});
+    // An X server with no client place left (the least limit there is).
+    vdisplay::VirtualDisplay crowded({.windowManager = false, .maxClients = 64});
+    FullDisplay full(crowded.name());
+    ASSERT_EQ(full.refusal(), "Maximum number of clients reached") << "after " << full.clients() << " clients";
     struct Case {
         const char* what;
         Changes env;
@@ -528,6 +591,8 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
           {"XDG_RUNTIME_DIR", runtime.path.string()}},
          "the Wayland display \"wayland-silent\" does not answer"},
         {"an X screen of 256 colours", {{"DISPLAY", eightBit.name()}}, "has too few colours"},
+        {"an X server at its client limit", {{"DISPLAY", crowded.name()}},
+         "refuses the connection (the X server says: \"Maximum number of clients reached\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -542,6 +607,26 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
     }
     EXPECT_TRUE(e2e::visibleWindows("Form4").empty());
+}
+
+TEST(PlatformRealWindow, ADisplayThatGoesAwayEndsTheProgramWithOneLineAndExitCodeOne) {
+    TempDir logs;
+    const fs::path errors = logs.path / "stderr";
+    auto display = std::make_unique<vdisplay::VirtualDisplay>(vdisplay::DisplayOptions{.windowManager = false});
+    const std::string name = display->name();
+    Started zornex({}, {{"DISPLAY", name}}, errors);
+    ASSERT_TRUE(e2e::waitFor(
+        [&] { return !e2e::sh("DISPLAY=" + name + " xdotool search --onlyvisible --name '^Form4$'").out.empty(); },
+        e2e::left()))
+        << "no splash on " << name;
+    ASSERT_EQ(kill(display->server(), SIGKILL), 0);
+    const auto code = zornex.waitExit(e2e::left());
+    ASSERT_TRUE(code) << "still running after its display went";
+    EXPECT_EQ(*code, 1);
+    EXPECT_EQ(lines(errors),
+              std::vector<std::string>{"zornex: the X display \"" + name +
+                                       "\" has gone (its server ended, or the connection to it broke): the program ends"});
+    display.reset();
 }
 
 // The clip art's SVG module is loaded by the first screen that draws it, not
