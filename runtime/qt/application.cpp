@@ -43,9 +43,11 @@ void displayGoneInOurWords(QtMsgType type, const QMessageLogContext& context, co
     const bool wayland = message.startsWith(QLatin1String("The Wayland connection broke"));
     if (x11 || wayland) {
         const char* name = std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
-        std::fprintf(stderr, "%s: the %s display \"%s\" has gone (its server ended, or the connection to it broke): the program ends\n",
-                     qPrintable(QCoreApplication::applicationName()), x11 ? "X" : "Wayland",
-                     name && *name ? name : (x11 ? "" : "wayland-0"));
+        std::fprintf(
+            stderr,
+            "%s: the %s display \"%s\" has gone (its server ended, or the connection to it broke): the program ends\n",
+            qPrintable(QCoreApplication::applicationName()), x11 ? "X" : "Wayland",
+            name && *name ? name : (x11 ? "" : "wayland-0"));
         return;
     }
     if (qtsHandler) {
