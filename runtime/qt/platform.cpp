@@ -58,6 +58,96 @@ void skipTaskbar(QWidget* window) {
 #endif
 }
 
+namespace {
+
+// Where a character lies in ISO 8859-5's right half (Cyrillic), or 0.
+unsigned char cyrillicByte(char32_t c) {
+    if (c == 0x2116) return 0xF0;  // №
+    if (c >= 0x0401 && c <= 0x045F && c != 0x040D && c != 0x0450 && c != 0x045D) return (unsigned char)(c - 0x0360);
+    return 0;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string legacyWindowName(const char16_t* title, std::size_t length, bool* latin1) {
+    std::u32string chars;
+    for (std::size_t i = 0; i < length; ++i) {
+        char32_t c = title[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && title[i + 1] >= 0xDC00 && title[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (title[++i] - 0xDC00);
+        chars += c;
+    }
+    // The control characters a text property may hold: none but tab and
+    // newline.
+    const auto printable = [](char32_t c) {
+        return c == '\t' || c == '\n' || (c >= 0x20 && c != 0x7F && (c < 0x80 || c >= 0xA0));
+    };
+    bool onlyLatin1 = true;
+    for (char32_t c : chars) onlyLatin1 = onlyLatin1 && c <= 0xFF && printable(c);
+    if (latin1) *latin1 = onlyLatin1;
+    std::string out;
+    if (onlyLatin1) {
+        for (char32_t c : chars) out += char(c);
+        return out;
+    }
+    // COMPOUND_TEXT starts with ASCII on the left half and Latin-1's right
+    // half on the right; an escape sequence puts another right half there.
+    enum class Right { Latin1, Cyrillic } right = Right::Latin1;
+    for (char32_t c : chars) {
+        if (c < 0x80 && printable(c)) {
+            out += char(c);
+        } else if (c >= 0xA0 && c <= 0xFF) {
+            if (right != Right::Latin1) out += "\x1b-A";
+            right = Right::Latin1;
+            out += char(c);
+        } else if (const unsigned char b = cyrillicByte(c)) {
+            if (right != Right::Cyrillic) out += "\x1b-L";
+            right = Right::Cyrillic;
+            out += char(b);
+        } else if (printable(c)) {
+            out += "\x1b%G";
+            appendUtf8(out, c);
+            out += "\x1b%@";
+        }
+    }
+    return out;
+}
+
+void nameWindowInAnyLocale(QWidget* window) {
+#ifdef ZORNEX_HAVE_XCB
+    xcb_connection_t* c = x11();
+    if (!c || !window) return;
+    const QString title = window->windowTitle();
+    bool latin1 = false;
+    const std::string name =
+        legacyWindowName(reinterpret_cast<const char16_t*>(title.utf16()), std::size_t(title.size()), &latin1);
+    const xcb_atom_t type = latin1 ? xcb_atom_t(XCB_ATOM_STRING) : atom(c, "COMPOUND_TEXT");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_NAME, type, 8,
+                        uint32_t(name.size()), name.data());
+    xcb_flush(c);
+#else
+    (void)window;
+#endif
+}
+
 // ---- window states ------------------------------------------------------------
 
 namespace {

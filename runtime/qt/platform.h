@@ -2,12 +2,26 @@
 // minimise and maximise, the bell, and the end of the process.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 class QWidget;
 
 namespace rt::qt {
 
 // Keeps a window that is not yet shown out of the taskbar (X11).
 void skipTaskbar(QWidget* window);
+// The window's name as the ICCCM's WM_NAME holds it, for the clients that
+// read that one (window lists, older window managers): Qt writes it through
+// Xlib in the locale's encoding, which under LANG=C holds the title's UTF-8
+// bytes as Latin-1 and under KOI8-R garbles it (its _NET_WM_NAME, UTF-8, is
+// right). Written again as the conventions want it in any locale, once the
+// window exists (X11; nothing elsewhere).
+void nameWindowInAnyLocale(QWidget* window);
+// WM_NAME's bytes for a title: STRING (Latin-1) where it is Latin-1 alone,
+// else COMPOUND_TEXT (ASCII, and Latin-1 or Cyrillic's ISO 8859-5 on the
+// right half; any other character in a UTF-8 segment). `latin1` tells which.
+std::string legacyWindowName(const char16_t* title, std::size_t length, bool* latin1);
 // The screens have no minimise or maximise box, but some window managers
 // offer both on every window: a screen they minimise or maximise is put back
 // at once, shown at its fixed size (a screen without a taskbar button would

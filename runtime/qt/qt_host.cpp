@@ -144,6 +144,7 @@ void QtHost::placeWindow(Form& form, FormWindow* w) {
     // The client area, not the frame, goes to that place.
     w->setGeometry(QRect(topLeft, size));
     w->winId();
+    nameWindowInAnyLocale(w);
     if (!d.showInTaskbar) skipTaskbar(w);
     keepNormalState(w);
 }
@@ -250,6 +251,8 @@ void QtHost::runMessageBox(MessageBox& box) {
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
+    mb->winId();
+    nameWindowInAnyLocale(mb);
     boxes_.emplace_back(&box, mb.data());
     QPointer<FormWindow> back = owner;
     if (!box.dismissed) mb->exec();

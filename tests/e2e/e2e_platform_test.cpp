@@ -629,6 +629,55 @@ TEST(PlatformRealWindow, ADisplayThatGoesAwayEndsTheProgramWithOneLineAndExitCod
     display.reset();
 }
 
+namespace {
+
+// Splash "Начать", the welcome box's right-hand "OK", "FORMAT C:", then the
+// compression option and "Запустить": the compression screen, whose caption
+// is Cyrillic.
+std::optional<unsigned long> roadToCompression() {
+    const auto splash = e2e::findWindow("Form4", e2e::left());
+    if (!splash) return std::nullopt;
+    e2e::clickIn(*splash, {5520, 4560, 1215, 375});
+    const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", e2e::left());
+    if (!welcome) return std::nullopt;
+    e2e::clickIn(*welcome, {2520, 1440, 1455, 495});
+    const auto main = e2e::findWindow(kCaption, kMainW, kMainH, e2e::left());
+    if (!main) return std::nullopt;
+    e2e::clickIn(*main, {4200, 5520, 1935, 615});
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, e2e::left());
+    if (!options) return std::nullopt;
+    // The extra options lie in Frame2 (2760, 120) inside Frame1 (120, 120).
+    e2e::clickIn(*options, {2880 + 240, 240 + 960, 2295, 375});
+    e2e::clickIn(*options, {2880 + 600, 240 + 1800, 1575, 375});
+    return e2e::findWindow("Zornex \\[сжатие дисков\\]", 5415 / e2e::kTwipsPerPixel, 3990 / e2e::kTwipsPerPixel,
+                           e2e::left());
+}
+
+}  // namespace
+
+TEST(PlatformRealWindow, TheWindowsLegacyNameIsRightInAnyLocale) {
+    for (const char* locale : {"C", "ru_RU.KOI8-R", "ru_RU.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        TempDir logs;
+        Started zornex({}, {{"LANG", locale}, {"LC_ALL", locale}}, logs.path / "stderr");
+        const auto compression = roadToCompression();
+        ASSERT_TRUE(compression) << "no compression screen";
+        // WM_NAME's type, its bytes as the conventions have it, and its
+        // text as a UTF-8 client reads it.
+        const std::string id = std::to_string(*compression);
+        EXPECT_EQ(e2e::sh("xprop -id " + id + " -f WM_NAME 8x WM_NAME").out,
+                  "WM_NAME(COMPOUND_TEXT) = 0x5a, 0x6f, 0x72, 0x6e, 0x65, 0x78, 0x20, 0x5b, 0x1b, 0x2d, 0x4c, 0xe1, "
+                  "0xd6, 0xd0, 0xe2, 0xd8, 0xd5, 0x20, 0xd4, 0xd8, 0xe1, 0xda, 0xde, 0xd2, 0x5d");
+        EXPECT_EQ(e2e::sh("LC_ALL=C.UTF-8 xprop -id " + id + " WM_NAME").out,
+                  "WM_NAME(COMPOUND_TEXT) = \"Zornex [сжатие дисков]\"");
+        EXPECT_EQ(e2e::sh("xprop -id " + id + " _NET_WM_NAME").out,
+                  "_NET_WM_NAME(UTF8_STRING) = \"Zornex [сжатие дисков]\"");
+        ASSERT_TRUE(activate(*compression));
+        e2e::key("alt+F4");  // the last screen: the program ends
+        ASSERT_TRUE(zornex.waitExit(e2e::left())) << "the program did not end";
+    }
+}
+
 // The clip art's SVG module is loaded by the first screen that draws it, not
 // at start.
 TEST(PlatformRealWindow, TheSplashLoadsNoSvgModule) {
