@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "screens/entry/form1.h"
+#include "screens/entry/form2.h"
+#include "screens/entry/form4.h"
+#include "screens/extras/drvspase.h"
+#include "screens/format/form3.h"
 #include "tests/e2e/x11_session.h"
 
 using namespace std::chrono_literals;
@@ -193,31 +196,6 @@ enum class RuntimeFolder { Own, None, Wrong };
 
 class PlatformRealWindowTour : public testing::TestWithParam<RuntimeFolder> {};
 
-// A display socket that takes connections and never replies: listening,
-// never accepting, never writing.
-class SilentSocket {
-public:
-    explicit SilentSocket(const std::string& path) : path_(path) {
-        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 8) == 0;
-    }
-    ~SilentSocket() {
-        if (fd_ >= 0) close(fd_);
-        if (ok_) unlink(path_.c_str());
-    }
-    SilentSocket(const SilentSocket&) = delete;
-    SilentSocket& operator=(const SilentSocket&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
-
 // Connections that take every client place an X server has: each one goes
 // through the protocol's set-up (the test's Xvfb asks for no authorisation)
 // and stays open, until the server refuses one, in its own words.
@@ -275,37 +253,8 @@ private:
     std::string refusal_;
 };
 
-// An X display number of the test's own: its lock file, made as a server
-// makes it, keeps servers and other tests off it.
-class DisplayNumber {
-public:
-    DisplayNumber() {
-        for (int n = 600 + int(getpid() % 300); n < 1000 && number_ < 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-            const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
-            if (fd < 0) continue;
-            char text[16];
-            const int len = std::snprintf(text, sizeof text, "%10d\n", int(getpid()));
-            const bool written = write(fd, text, std::size_t(len)) == len;
-            close(fd);
-            if (written) {
-                number_ = n;
-            } else {
-                unlink(lock.c_str());
-            }
-        }
-    }
-    ~DisplayNumber() {
-        if (number_ >= 0) unlink(("/tmp/.X" + std::to_string(number_) + "-lock").c_str());
-    }
-    DisplayNumber(const DisplayNumber&) = delete;
-    DisplayNumber& operator=(const DisplayNumber&) = delete;
-    int number() const { return number_; }
-
-private:
-    int number_ = -1;
-};
+using vdisplay::DisplayNumber;
+using vdisplay::SilentSocket;
 
 }  // namespace
 
@@ -555,7 +504,7 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
     // 256 colours.
     DisplayNumber silentNumber;
     ASSERT_GE(silentNumber.number(), 0);
-    SilentSocket silentX("/tmp/.X11-unix/X" + std::to_string(silentNumber.number()));
+    SilentSocket silentX(silentNumber.socketPath());
     ASSERT_TRUE(silentX.ok());
     vdisplay::VirtualDisplay stopped({.windowManager = false});
     ASSERT_EQ(kill(stopped.server(), SIGSTOP), 0);
@@ -582,8 +531,7 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         {"vnc, which serves the windows to the network", {{"QT_QPA_PLATFORM", "vnc"}}, "\"vnc\""},
         {"offscreen, which shows nothing", {{"QT_QPA_PLATFORM", "offscreen"}}, "\"offscreen\""},
         {"a list with a platform that is no desktop", {{"QT_QPA_PLATFORM", "xcb;linuxfb"}}, "\"linuxfb\""},
-        {"an X socket that never replies", {{"DISPLAY", ":" + std::to_string(silentNumber.number())}},
-         "does not answer"},
+        {"an X socket that never replies", {{"DISPLAY", silentNumber.name()}}, "does not answer"},
         {"a stopped X server", {{"DISPLAY", stopped.name()}}, "does not answer"},
         {"a Wayland socket that never replies",
          {{"DISPLAY", std::nullopt},
@@ -635,21 +583,26 @@ namespace {
 // compression option and "Запустить": the compression screen, whose caption
 // is Cyrillic.
 std::optional<unsigned long> roadToCompression() {
+    using e2e::place;
+    using e2e::px;
     const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash) return std::nullopt;
-    e2e::clickIn(*splash, {5520, 4560, 1215, 375});
+    e2e::clickIn(*splash, place(screens::Form4::Design(), "Command1"));
     const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", e2e::left());
     if (!welcome) return std::nullopt;
-    e2e::clickIn(*welcome, {2520, 1440, 1455, 495});
-    const auto main = e2e::findWindow(kCaption, kMainW, kMainH, e2e::left());
+    e2e::clickIn(*welcome, place(screens::Form1::Design(), "Command1"));
+    const rt::FormDesign& mainScreen = screens::Form2::Design();
+    const auto main = e2e::findWindow(kCaption, px(mainScreen.clientWidth), px(mainScreen.clientHeight), e2e::left());
     if (!main) return std::nullopt;
-    e2e::clickIn(*main, {4200, 5520, 1935, 615});
-    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, e2e::left());
+    e2e::clickIn(*main, place(mainScreen, "Command2"));
+    const rt::FormDesign& optionsScreen = screens::Form3::Design();
+    const auto options =
+        e2e::findWindow(kCaption, px(optionsScreen.clientWidth), px(optionsScreen.clientHeight), e2e::left());
     if (!options) return std::nullopt;
-    // The extra options lie in Frame2 (2760, 120) inside Frame1 (120, 120).
-    e2e::clickIn(*options, {2880 + 240, 240 + 960, 2295, 375});
-    e2e::clickIn(*options, {2880 + 600, 240 + 1800, 1575, 375});
-    return e2e::findWindow("Zornex \\[сжатие дисков\\]", 5415 / e2e::kTwipsPerPixel, 3990 / e2e::kTwipsPerPixel,
+    e2e::clickIn(*options, place(optionsScreen, "check3"));
+    e2e::clickIn(*options, place(optionsScreen, "Command1"));
+    const rt::FormDesign& compression = screens::drvspase::Design();
+    return e2e::findWindow("Zornex \\[сжатие дисков\\]", px(compression.clientWidth), px(compression.clientHeight),
                            e2e::left());
 }
 
