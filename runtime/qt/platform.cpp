@@ -131,10 +131,37 @@ std::string legacyWindowName(const char16_t* title, std::size_t length, bool* la
     return out;
 }
 
+#ifdef ZORNEX_HAVE_XCB
+namespace {
+
+// Names a window once it is shown, when Qt has made it (and named it): a
+// message box, whose look would change if its window were made earlier.
+class NameWhenShown : public QObject {
+public:
+    explicit NameWhenShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            nameWindowInAnyLocale(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+#endif
+
 void nameWindowInAnyLocale(QWidget* window) {
 #ifdef ZORNEX_HAVE_XCB
     xcb_connection_t* c = x11();
     if (!c || !window) return;
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        new NameWhenShown(window);
+        return;
+    }
     const QString title = window->windowTitle();
     bool latin1 = false;
     const std::string name =

@@ -15,8 +15,8 @@ void skipTaskbar(QWidget* window);
 // read that one (window lists, older window managers): Qt writes it through
 // Xlib in the locale's encoding, which under LANG=C holds the title's UTF-8
 // bytes as Latin-1 and under KOI8-R garbles it (its _NET_WM_NAME, UTF-8, is
-// right). Written again as the conventions want it in any locale, once the
-// window exists (X11; nothing elsewhere).
+// right). Written again as the conventions want it in any locale: now for a
+// window Qt has made, or else once it is shown (X11; nothing elsewhere).
 void nameWindowInAnyLocale(QWidget* window);
 // WM_NAME's bytes for a title: STRING (Latin-1) where it is Latin-1 alone,
 // else COMPOUND_TEXT (ASCII, and Latin-1 or Cyrillic's ISO 8859-5 on the

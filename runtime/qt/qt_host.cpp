@@ -252,7 +252,6 @@ void QtHost::runMessageBox(MessageBox& box) {
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
-    mb->winId();
     nameWindowInAnyLocale(mb);
     boxes_.emplace_back(&box, mb.data());
     QPointer<FormWindow> back = owner;
