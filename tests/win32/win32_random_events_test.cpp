@@ -329,6 +329,10 @@ TEST(Win32RandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
     EXPECT_EQ(r.events(), count);
     EXPECT_GT(r.seen().size(), 6u) << "the run met many of the screens";
     EXPECT_FALSE(r.endings().empty()) << "the programs that ended were checked at their end";
+    if (count < 20000) return;
+    // A long run leaves the compression run alone somewhere on the virtual
+    // clock for long enough.
+    EXPECT_EQ(r.maxBoxes(), rt::Runtime::kMaxOpenBoxes) << "boxes stacked up to the bound";
 }
 
 namespace {
