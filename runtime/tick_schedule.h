@@ -11,7 +11,6 @@
 // not hold its timer back.
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 
 namespace rt {
@@ -48,50 +47,6 @@ public:
 private:
     Time interval_{};
     Time deadline_{};
-};
-
-// A clock that moves only when told, for a host's tools and tests that must
-// land on the same tick every run. The host keeps its timers' schedules as
-// on its own clock and arms no platform timer; advance() runs the ticks due
-// meanwhile, earliest deadline first and, of two at once, the timer started
-// first. A tick that opens a box waits in it, as it would anyway; a call made
-// meanwhile from inside the box's loop goes on with the time still owed, as
-// a real clock goes on behind a box, so that further ticks stack their boxes
-// on the first one's.
-class VirtualClock {
-public:
-    using Time = TickSchedule::Time;
-
-    Time now() const { return now_; }
-    void reset() { now_ = end_ = Time::zero(); }
-
-    // `timers` maps each timer to an entry with `schedule`, `running` and
-    // `started` (a number that grows with each start); `fire(key, entry)`
-    // runs one tick at now(), as the platform timer's expiry would.
-    template <class Timers, class Fire>
-    void advance(Time by, Timers& timers, Fire fire) {
-        end_ = std::max(end_, now_ + by);
-        for (;;) {
-            auto next = timers.end();
-            for (auto it = timers.begin(); it != timers.end(); ++it) {
-                const auto& t = it->second;
-                if (!t.running || t.schedule.deadline() > end_) continue;
-                if (next != timers.end()) {
-                    const auto& n = next->second;
-                    if (t.schedule.deadline() > n.schedule.deadline()) continue;
-                    if (t.schedule.deadline() == n.schedule.deadline() && t.started > n.started) continue;
-                }
-                next = it;
-            }
-            if (next == timers.end()) break;
-            now_ = std::max(now_, next->second.schedule.deadline());
-            fire(next->first, next->second);
-        }
-        now_ = std::max(now_, end_);
-    }
-
-private:
-    Time now_{}, end_{};
 };
 
 }  // namespace rt

@@ -1,6 +1,9 @@
 #include "runtime/window_place.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 
 namespace rt {
 
@@ -9,6 +12,14 @@ PixelPoint centredClientPlace(int width, int height, const FrameMargins& frame, 
     at.x = std::max(at.x, area.x + frame.left);
     at.y = std::max(at.y, area.y + frame.top);
     return at;
+}
+
+PixelPoint boxPlace(int width, int height, const PixelRect& owner, int depth, const PixelRect& area) {
+    const PixelRect& on = owner.width > 0 && owner.height > 0 ? owner : area;
+    const int step = (depth % kBoxSteps) * kBoxStep;
+    // Centred to the nearest pixel, the half rounded up.
+    const auto centre = [](int from, int room, int size) { return from + int(std::lround((room - size) / 2.0)); };
+    return {centre(on.x, on.width, width) + step, std::max(area.y, centre(on.y, on.height, height)) + step};
 }
 
 }  // namespace rt

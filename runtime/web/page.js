@@ -29,6 +29,8 @@ var ZPage = {
   beep: ZSound.beep,
   quit: ZRun.quit,
   start: ZRun.start,
+  // The layer's palette and option mark (run.js reads them at the start).
+  look: null,
   // For the program: measures in a font plan's face.
   textWidth: (plan, text) => ZText.textWidth(ZText.fontOf(plan), text),
   lineHeight: (plan) => ZText.lineHeight(ZText.fontOf(plan)),

@@ -17,6 +17,7 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/units.h"
 #include "runtime/web/fibers.h"
 
 namespace rt::web {
@@ -39,11 +40,15 @@ public:
     // A key (the page's KeyboardEvent.key) down or up. keyTaken() then says
     // whether the layer took it, so that the page lets it go no further (a
     // call that switches fibers returns no value to the page).
-    void key(int formId, const char* name, bool down, bool shift, bool repeat);
+    void key(int formId, const char* name, bool down, Modifiers mods, bool repeat);
     bool keyTaken() const { return keyTaken_; }
     // A timer's delay, armed by the page, ran out.
     void delayOver(int timerId);
     void dismiss(int boxId);
+    // A key (KeyboardEvent.key) on the top box, whose OK shows pressed or
+    // not: what the layer's box rule does with it (a BoxKey); it dismisses
+    // the box itself.
+    int boxKey(int boxId, const char* name, bool down, bool repeat, bool okPressed);
     void closeRequested(int formId);
     void textEdited(int controlId, const char* text);
 
@@ -76,11 +81,16 @@ private:
     // The lines of a caption as the layer breaks it in the control's room,
     // as JSON; empty for a kind whose caption is not drawn in lines.
     std::string linesOf(const Control& c, const std::string& caption) const;
+    // The dots of the control's focus rectangle as an SVG path; empty for a
+    // kind that shows none.
+    std::string focusOf(const Control& c) const;
+    float textWidthOf(const FontSpec& font, std::string_view text) const;
 
     Runtime* runtime_ = nullptr;
     Fibers fibers_;
 
     std::map<const Form*, int> formIds_;
+    std::map<const Form*, PixelRect> places_;  // each shown screen's window on the page
     std::map<const Control*, int> controlIds_;
     std::vector<Form*> formById_;
     std::vector<Control*> controlById_;
@@ -92,5 +102,8 @@ private:
 // Every screen's design table as JSON, in twips as the tables give them
 // (the page's tests measure the page against them).
 std::string designsJson(const std::vector<Form*>& forms);
+
+// The layer's palette and option mark for the page's drawing, as JSON.
+std::string lookJson();
 
 }  // namespace rt::web

@@ -2,6 +2,8 @@
 // deferred destruction of unloaded screens' windows.
 #include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "runtime/win32/host_internal.h"
 
@@ -27,25 +29,42 @@ void Win32Host::fire(UINT_PTR id, Timer& t) {
     // handler again.
     const auto at = now();
     t.schedule.advance(at);
-    if (!virtualClock_) arm(service_, id, t.schedule, at);
+    arm(service_, id, t.schedule, at);
     Control& timer = *t.control;
     call([&] { timer.form().runtime().tick(timer); });
 }
 
 void Win32Host::useVirtualClock(bool on) {
+    // The running timers start again on the clock chosen, in the order they
+    // were started.
+    std::vector<std::pair<unsigned long long, UINT_PTR>> running;
+    for (auto& [id, t] : timers_) {
+        KillTimer(service_, id);
+        if (t.running) running.emplace_back(t.started, id);
+    }
+    std::sort(running.begin(), running.end());
     virtualClock_ = on;
     virtual_.reset();
     const auto at = now();
-    for (auto& [id, t] : timers_) {
-        KillTimer(service_, id);
-        if (!t.running) continue;
-        t.schedule.start(at, std::chrono::milliseconds(t.control->Interval()));
-        if (!on) arm(service_, id, t.schedule, at);
+    for (const auto& [started, id] : running) {
+        Timer& t = timers_.at(id);
+        const std::chrono::milliseconds interval(t.control->Interval());
+        if (on) {
+            virtual_.start(*t.control, interval);
+        } else {
+            t.schedule.start(at, interval);
+            arm(service_, id, t.schedule, at);
+        }
     }
 }
 
 void Win32Host::advanceVirtualClock(std::chrono::nanoseconds by) {
-    virtual_.advance(by, timers_, [this](UINT_PTR id, Timer& t) { fire(id, t); });
+    // The layer's one queue: the earliest deadline first, of two at once the
+    // timer started first; each re-armed before its tick runs.
+    virtual_.advance(by, [this](const Control& due) {
+        Control& timer = const_cast<Control&>(due);
+        call([&] { timer.form().runtime().tick(timer); });
+    });
 }
 
 LRESULT CALLBACK Win32Host::serviceProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -83,14 +102,19 @@ void Win32Host::startTimer(Control& timer) {
         id = it->second;
     }
     Timer& t = timers_.at(id);
-    const auto at = now();
-    t.schedule.start(at, std::chrono::milliseconds(timer.Interval()));
     t.running = true;
     t.started = ++starts_;
-    if (!virtualClock_) arm(service_, id, t.schedule, at);
+    if (virtualClock_) {
+        virtual_.start(timer, std::chrono::milliseconds(timer.Interval()));
+        return;
+    }
+    const auto at = now();
+    t.schedule.start(at, std::chrono::milliseconds(timer.Interval()));
+    arm(service_, id, t.schedule, at);
 }
 
 void Win32Host::stopTimer(Control& timer) {
+    virtual_.stop(timer);
     auto it = timerIds_.find(&timer);
     if (it == timerIds_.end()) return;
     timers_.at(it->second).running = false;

@@ -34,6 +34,7 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/timer_queue.h"
 #include "runtime/win32/binding.h"
 #include "runtime/win32/drawing.h"
 
@@ -57,9 +58,9 @@ public:
     // moves it, and no SetTimer timer is armed. With false, back to the
     // real clock: the running timers start again from now.
     void useVirtualClock(bool on = true);
-    // Moves the virtual clock on by `by`, running every tick due meanwhile
-    // through the same path as a WM_TIMER (VirtualClock: a call from inside
-    // a box's loop goes on with the time still owed).
+    // Moves the virtual clock on by `by`, running every tick due meanwhile,
+    // earliest deadline first (VirtualClock: a call from inside a box's loop
+    // goes on with the time still owed).
     void advanceVirtualClock(std::chrono::nanoseconds by);
 
     // Views, for tests and tools.
@@ -100,7 +101,7 @@ private:
         Control* control;
         TickSchedule schedule;
         bool running = false;
-        unsigned long long started = 0;  // which came first, for ties on the virtual clock
+        unsigned long long started = 0;  // which came first, kept on a switch of clocks
     };
     struct Box {
         MessageBox* box;
@@ -116,6 +117,9 @@ private:
     // The input among a screen's messages: true when handled, with `result`.
     bool onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // The picture of a native control the host draws itself (painted_controls.cpp):
+    // true when `msg` was that, with `result`.
+    bool paintChild(const Control& c, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT onService(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     // Every call into the forms layer: a handler runs under it.

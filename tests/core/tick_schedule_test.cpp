@@ -1,12 +1,7 @@
 // The deadlines of a repeating timer, as every host keeps them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <functional>
-#include <map>
-#include <string>
-#include <vector>
 
 #include "runtime/tick_schedule.h"
 
@@ -58,69 +53,6 @@ TEST(TickSchedule, WaitsAreWholeMillisecondsRoundedUp) {
     EXPECT_EQ(s.delayMs(37ms), 0);
     s.start(1s, 5ms);  // restarted: from the new start
     EXPECT_EQ(s.deadline(), 1s + 5ms);
-}
-
-}  // namespace
-
-namespace {
-
-// A host's timers on the virtual clock, as the hosts keep them.
-struct VirtualTimer {
-    TickSchedule schedule;
-    bool running = true;
-    unsigned long long started = 0;
-};
-using VirtualTimers = std::map<char, VirtualTimer>;
-
-TEST(VirtualClock, TicksInDeadlineOrderAndATickWaitingInABoxLetsTheNextOnesComeBehindIt) {
-    rt::VirtualClock clock;
-    VirtualTimers timers;
-    auto start = [&](char name, TickSchedule::Time interval, unsigned long long order) {
-        timers[name].schedule.start(clock.now(), interval);
-        timers[name].started = order;
-    };
-    start('B', 100ms, 2);  // started after A: at a tie A ticks first
-    start('A', 50ms, 1);
-    std::string ticks;
-    std::vector<TickSchedule::Time> when;
-    int depth = 0;
-    std::function<void(char, VirtualTimer&)> fire = [&](char name, VirtualTimer& t) {
-        t.schedule.advance(clock.now());
-        ticks += name;
-        when.push_back(clock.now());
-        // B's tick opens a box; each turn of the box's loop asks the clock
-        // to go on, and the ticks still owed come there, B's next one a box
-        // deeper.
-        if (name == 'B') {
-            ++depth;
-            clock.advance(0ms, timers, fire);
-        }
-    };
-    clock.advance(320ms, timers, fire);
-    // A at 50, 100, 150, 200, 250, 300; B at 100, 200, 300.
-    EXPECT_EQ(ticks, "AABAABAAB");
-    EXPECT_EQ(depth, 3);
-    EXPECT_TRUE(std::is_sorted(when.begin(), when.end())) << "the clock never went back";
-    EXPECT_EQ(clock.now(), 320ms);
-    EXPECT_EQ(timers['B'].schedule.deadline(), 400ms);
-
-    // From inside a box, a further advance than the one waiting below it:
-    // that one returns without taking the clock back.
-    timers['B'].running = false;
-    ticks.clear();
-    bool inBox = false;
-    std::function<void(char, VirtualTimer&)> deeper = [&](char name, VirtualTimer& t) {
-        t.schedule.advance(clock.now());
-        ticks += name;
-        if (inBox) return;
-        inBox = true;
-        clock.advance(100ms, timers, deeper);  // at 350, on to 450
-    };
-    clock.advance(40ms, timers, deeper);  // to 360: A at 350
-    EXPECT_EQ(ticks, "AAA") << "A at 350, then 400 and 450 inside";
-    EXPECT_EQ(clock.now(), 450ms);
-    clock.advance(0ms, timers, deeper);
-    EXPECT_EQ(ticks, "AAA") << "nothing owed";
 }
 
 }  // namespace

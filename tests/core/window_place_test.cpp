@@ -27,3 +27,18 @@ TEST(WindowPlace, ACentredWindowKeepsItsTitleBarAndTopLeftOnTheWorkArea) {
     EXPECT_EQ(centredClientPlace(2000, 1500, FrameMargins{}, PixelRect{0, 0, 1024, 768}), (PixelPoint{0, 0}))
         << "no frame: the client area's corner on the work area's";
 }
+
+TEST(WindowPlace, ABoxIsCentredOnItsScreenAndEachAboveAnotherStepsDownAndRight) {
+    const PixelRect area{0, 0, 1024, 768}, owner{300, 200, 431, 445};
+    struct Case {
+        int depth;
+        PixelPoint at;
+    };
+    // A box 300 x 120 on the main screen's window: centred, the half rounded up.
+    for (const Case& c : {Case{0, {366, 363}}, Case{1, {386, 383}}, Case{11, {586, 583}}, Case{12, {366, 363}}})
+        EXPECT_EQ(boxPlace(300, 120, owner, c.depth, area), c.at) << c.depth << " below it";
+    EXPECT_EQ(boxPlace(301, 121, owner, 0, area), (PixelPoint{365, 362}));
+    EXPECT_EQ(boxPlace(300, 120, PixelRect{}, 0, area), (PixelPoint{362, 324})) << "no screen: the work area";
+    EXPECT_EQ(boxPlace(300, 600, PixelRect{0, 0, 400, 200}, 1, area), (PixelPoint{70, 20}))
+        << "never above the work area's top, stepped from there";
+}

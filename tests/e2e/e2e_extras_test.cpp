@@ -126,11 +126,23 @@ TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOp
         << "no second box stacked over the first";
     EXPECT_FALSE(e2e::visibleWindows(kCompression.caption).empty()) << "the screen waits behind its boxes";
 
-    // OK, in the one box in front: the boxes lie on the same spot.
-    const e2e::Geometry g = e2e::geometry(*box);
-    e2e::moveTo(*box, g.width / 2, g.height - 24);
-    e2e::click();
-    ASSERT_TRUE(findOptions(e2e::left())) << "the options screen did not come back";
+    // OK, in the box in front: the last opened, which the layer steps down
+    // and right of the ones below it (the system's own boxes, under Wine,
+    // lie on one spot). A box that opens meanwhile lies over it: then the
+    // click is tried again on the new one in front.
+    bool back = false;
+    for (int tries = 0; tries < 12 && !back; ++tries) {
+        unsigned long top = *box;
+        for (unsigned long b : e2e::visibleWindows(kFatalTitle)) {
+            const e2e::Geometry gb = e2e::geometry(b), gt = e2e::geometry(top);
+            if (gb.x + gb.y > gt.x + gt.y) top = b;
+        }
+        const e2e::Geometry g = e2e::geometry(top);
+        e2e::moveTo(top, g.width / 2, g.height - 24);
+        e2e::click();
+        back = findOptions(1000ms).has_value();
+    }
+    ASSERT_TRUE(back) << "the options screen did not come back";
     EXPECT_TRUE(e2e::gone(kFatalTitle, e2e::left()))
         << "boxes are left open";
     EXPECT_TRUE(e2e::gone(kCompression.caption, e2e::left()));

@@ -1,17 +1,15 @@
-// Message boxes: each laid out by the program's rule, in front of every
-// screen, stepped down and right above the ones before it; dismissed by its
-// OK button, its close button or its keys (Enter, Escape, Space), as the
-// program's boxes take them.
+// Message boxes: each laid out and placed by the program's rule, in front of
+// every screen; dismissed by its OK button, its close button or its keys,
+// which the program's box rule decides.
 "use strict";
 
 var ZBoxes = (function () {
   const { call } = ZBridge;
   const { fontOf, applyFont, lines, placeText } = ZText;
-  const { svg, icons, closeGlyph } = ZArt;
+  const { svg, icons, closeGlyph, focusRing } = ZArt;
   const { desktop, forms, front, activate, setFocus } = ZScreens;
   const boxes = [];            // open boxes, first opened first: {id, el, owner}
 
-  let okLines = null;  // the OK button's caption, placed once
   // A box laid out by the program's rule: its client area's size, the
   // icon's, the text's and the button's places, and the text's lines.
   function showBox(id, owner, b) {
@@ -54,16 +52,13 @@ var ZBoxes = (function () {
     const t = document.createElement("div");
     t.className = "text";
     at(t, b.text);
-    placeText(lines(t), b.lines, f, { width: b.text.width });
+    placeText(lines(t), b.lines);
     body.appendChild(t);
     const ok = document.createElement("button");
     ok.className = "btn focus";
     at(ok, b.button);
-    if (!okLines) {
-      okLines = lines(document.createElement("div"));
-      placeText(okLines, ["OK"], f, { width: b.button.width, height: b.button.height, align: 2, middle: true });
-    }
-    ok.appendChild(okLines.cloneNode(true));
+    placeText(lines(ok), b.ok);
+    ok.appendChild(focusRing(b.button.width, b.button.height, b.okFocus, ZPage.look.focusOnFace));
     ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
     ok.addEventListener("mousedown", (e) => { e.preventDefault(); ok.classList.add("down"); });
@@ -72,15 +67,10 @@ var ZBoxes = (function () {
     win.append(bar, body);
     applyFont(win, b.font);
     desktop().appendChild(win);
-    // Centred on its screen; a box opened above others steps down and right
-    // so that each one can be reached. (Its border is 3 pixels, its title
-    // bar 19.)
-    const w = b.width + 6, h = b.height + 3 + 19 + 3;
-    const owned = forms.get(owner);
-    const r = owned && !owned.el.hidden ? owned.el.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
-    const step = (boxes.length % 12) * 20;
-    win.style.left = Math.round(r.left + (r.width - w) / 2) + step + "px";
-    win.style.top = Math.max(0, Math.round(r.top + (r.height - h) / 2)) + step + "px";
+    // Where the program placed its window: centred on its screen's, stepped
+    // down and right above the ones before it.
+    win.style.left = b.x + "px";
+    win.style.top = b.y + "px";
     boxes.push({ id: id, el: win, owner: owner });
     // In front of everything; the screens' title bars go inactive.
     win.style.zIndex = front();
@@ -102,15 +92,18 @@ var ZBoxes = (function () {
   }
   function dismiss(id) { call(() => Module._zx_dismiss(id)); }
 
-  // A key while a box is open: Enter and Escape close the top one at once,
-  // Space on release, as its OK button takes them.
+  // A key while a box is open goes to the top one: the program's box rule
+  // says what it does (1: OK shows pressed; 2: the box is dismissed).
   function boxKey(e, down) {
-    const k = e.key, ok = boxes[boxes.length - 1].el.querySelector(".btn");
+    const k = e.key, top = boxes[boxes.length - 1], ok = top.el.querySelector(".btn");
     if (k === "Tab" || k === " " || k === "Enter" || k === "Escape") e.preventDefault();
-    if (e.repeat) return;
-    if (down && (k === "Enter" || k === "Escape")) dismiss(boxes[boxes.length - 1].id);
-    else if (down && k === " ") ok.classList.add("down");
-    else if (!down && k === " " && ok.classList.contains("down")) dismiss(boxes[boxes.length - 1].id);
+    const pressed = ok.classList.contains("down") ? 1 : 0;
+    const action = call(() => {
+      let a = 0;
+      ZBridge.withString(k, (p) => { a = Module._zx_box_key(top.id, p, down ? 1 : 0, e.repeat ? 1 : 0, pressed); });
+      return a;
+    });
+    if (action === 1) ok.classList.add("down");
   }
 
   return { open: boxes, showBox, hideBox, boxKey };

@@ -26,6 +26,11 @@ var ZRun = (function () {
   for (const type of ["keydown", "mousedown"]) document.addEventListener(type, markPainted, true);
   // Called by the loader (load.js) once the program and the splash's face are in.
   function start() {
+    // The layer's palette and option mark, before the first screen is drawn.
+    const p = Module._zx_look();
+    try { ZPage.look = JSON.parse(Module.UTF8ToString(p)); } finally { Module._free(p); }
+    const root = document.documentElement.style;
+    for (const k of ["face", "light", "light3d", "dark", "shadow"]) root.setProperty("--" + k, ZPage.look[k]);
     call(() => Module._zx_start());
     requestAnimationFrame(() => {
       started = performance.now();

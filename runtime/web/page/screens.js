@@ -126,9 +126,9 @@ var ZScreens = (function () {
     // Nothing can have scrolled it before the first frame, and there the
     // scroll would force a layout of its own.
     if (ZRun.painted()) desktop().scrollTo(0, 0);
-    const frame = d.border === 0 ? 0 : 3, title = d.border === 0 ? 0 : 19;
-    win.style.left = x - frame + "px";
-    win.style.top = y - frame - title + "px";
+    // The window's frame as the program's layer has it.
+    win.style.left = x - d.frameLeft + "px";
+    win.style.top = y - d.frameTop + "px";
     activate(id);
   }
 
@@ -187,7 +187,8 @@ var ZScreens = (function () {
     const id = active;
     if (!forms.has(id)) return;
     const taken = call(() => {
-      withString(e.key, (p) => Module._zx_key(id, p, down ? 1 : 0, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0));
+      const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      withString(e.key, (p) => Module._zx_key(id, p, down ? 1 : 0, mods, e.repeat ? 1 : 0));
       return Module._zx_key_taken();
     });
     if (taken !== 0) e.preventDefault();

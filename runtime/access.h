@@ -1,6 +1,6 @@
-// What the page tells those who hear it rather than see it: the words for a
-// picture, the label that names a bar or a text box, and the order the
-// controls are read in.
+// What every host tells those who hear the screens rather than see them: a
+// control's name (its caption; the design's words for a picture; the label
+// that names a bar or a text box) and the order the controls are read in.
 #pragma once
 
 #include <map>
@@ -8,11 +8,12 @@
 
 #include "runtime/form.h"
 
-namespace rt::web {
+namespace rt {
 
-// What the program's pictures show: their own words, not their file names
-// (empty for a picture that shows nothing to name).
-std::string pictureName(const std::string& file);
+// What a control is called: a picture by the design's words for what it
+// shows (empty for one without), a bar or a text box by its label
+// (labelFor), a captioned control by its caption, or else by its key.
+std::string accessibleName(const Control& c);
 
 // A bar or a text box is named by the label that says what it holds: the
 // nearest one above it whose span meets its own, or else the nearest to its
@@ -24,4 +25,4 @@ std::string labelFor(const Form& form, const Control& bar);
 // from the top, each line from the left.
 std::map<const Control*, int> readingOrder(const Form& form);
 
-}  // namespace rt::web
+}  // namespace rt

@@ -1,11 +1,11 @@
-#include "runtime/web/access.h"
+#include "runtime/access.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-namespace rt::web {
+namespace rt {
 
 namespace {
 
@@ -21,11 +21,14 @@ std::pair<float, float> placeOf(const Control& c) {
 
 }  // namespace
 
-std::string pictureName(const std::string& file) {
-    if (file == "splash.jpg") return "ZORNEX Version 2.8e GOLD Edition, 2001 by Vortel";
-    if (file == "logo.bmp") return "Vortel Software";
-    if (file == "computer.svg") return "Компьютер";
-    return {};
+std::string accessibleName(const Control& c) {
+    switch (c.kind()) {
+    case Kind::Image:
+    case Kind::PictureBox: return c.design().pictureText;
+    case Kind::ProgressBar:
+    case Kind::TextBox: return labelFor(c.form(), c);
+    default: return c.Caption().empty() ? c.key() : c.Caption();
+    }
 }
 
 std::string labelFor(const Form& form, const Control& bar) {
@@ -70,4 +73,4 @@ std::map<const Control*, int> readingOrder(const Form& form) {
     return order;
 }
 
-}  // namespace rt::web
+}  // namespace rt
