@@ -42,7 +42,7 @@ async function once(browser, url) {
   page.on("requestfinished", (r) => { if (!r.url().startsWith("data:")) requests.push(r.url()); });
   try {
     await page.goto(url);
-    await page.waitForFunction((area) => window.__paints.some((p) => p.size >= area * 0.99), SPLASH, { polling: 5 });
+    await s.waitUntil(page, (area) => window.__paints.some((p) => p.size >= area * 0.99), SPLASH);
     const ms = await page.evaluate((area) => window.__paints.find((p) => p.size >= area * 0.99).time, SPLASH);
     await page.waitForLoadState("networkidle");
     return { ms, requests: requests.slice() };

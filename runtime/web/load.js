@@ -4,7 +4,8 @@
 // page finds them beside itself, the one-file page (zornex.html) carries each
 // inside itself as a block of base64 (a <script type="text/plain"
 // data-file="NAME" data-type="MIME"> element), so that it also works opened
-// from disk.
+// from disk. Both pages' policy (a Content-Security-Policy, onefile.py) lets
+// them load nothing from anywhere else.
 "use strict";
 
 var ZLoad = (function () {
@@ -103,8 +104,10 @@ var ZLoad = (function () {
   }
 
   // Emscripten's loader runs as soon as it is in: it needs Module, below.
+  // The one file carries it inline after the page's scripts; the served page
+  // fetches it.
   function loadProgram() {
-    if (blocked) return;
+    if (blocked || block("zornex.wasm")) return;
     const script = document.createElement("script");
     script.src = url("zornex.js");
     document.head.appendChild(script);
