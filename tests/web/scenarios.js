@@ -8,8 +8,14 @@ const path = require("node:path");
 
 const dir = path.resolve(__dirname, "../scenarios");
 const KEYS = ["Space", "Enter", "Tab", "BackTab", "Up", "Down", "Left", "Right"];
-const SCREENS = ["Form4", "Form1", "Form2", "Form5", "Form3", "format", "titri", "Formlast", "save", "save2",
-  "drvspase", "calc", "scand"];
+// The screens in the registry's order, read from the program's one list
+// (app::kScreens in app/registry.h) rather than written out again here.
+const SCREENS = (() => {
+  const file = path.resolve(__dirname, "../../app/registry.h");
+  const list = /kScreens\[\]\s*=\s*\{([^}]*)\}/.exec(fs.readFileSync(file, "utf8"));
+  if (!list) throw new Error(`no kScreens list in ${file}`);
+  return [...list[1].matchAll(/"([^"]+)"/g)].map((m) => m[1]);
+})();
 
 function parse(name, text) {
   const steps = [];
