@@ -77,7 +77,8 @@ public:
             w32test::pumpUntil([] { return host().openBoxes().empty(); }, 60s);
             for (rt::Form* f : program_->runtime().forms())
                 if (f->loaded()) f->Unload();
-            w32test::pumpFor(20ms);
+            // The windows' last messages run while the program still lives.
+            if (!w32test::settle(60s) && failure_.empty()) failure_ = "settle: the unloaded screens' messages go on";
             program_.reset();
             if (virtual_) host().useVirtualClock(false);
         }
@@ -134,7 +135,8 @@ private:
             program_->screen(start_).Show();
             program_->screen("Form4").Unload();
         }
-        w32test::pumpFor(30ms);
+        // The first event meets the screen as shown and painted.
+        if (!w32test::settle(60s) && failure_.empty()) failure_ = "settle: " + start_ + " does not settle once shown";
     }
 
     // One turn: check the event in flight once its input is taken, or send
