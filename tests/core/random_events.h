@@ -295,8 +295,8 @@ struct Tally {
     std::size_t events = 0;
     std::size_t programs = 0;  // started, the last one perhaps still running
     double seconds = 0;
-    std::size_t maxBoxes = 0;  // most open at once
-    std::set<std::string> seen;  // screens met
+    std::size_t maxBoxes = 0;            // most open at once
+    std::set<std::string> seen;          // screens met
     std::map<std::string, int> endings;  // what ended a program (see targetName), and how often
 };
 
@@ -307,8 +307,8 @@ inline std::string summary(const char* host, const Tally& t) {
     std::snprintf(head, sizeof head,
                   "%zu %s events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
                   "screens met: %zu; ended by:",
-                  t.events, host, t.seconds, t.seconds > 0 ? double(t.events) / t.seconds : 0.0, t.programs,
-                  t.maxBoxes, t.seen.size());
+                  t.events, host, t.seconds, t.seconds > 0 ? double(t.events) / t.seconds : 0.0, t.programs, t.maxBoxes,
+                  t.seen.size());
     std::string s = head;
     for (const auto& [how, n] : t.endings) s += " " + how + " x" + std::to_string(n);
     return s;
@@ -324,8 +324,8 @@ inline std::string summary(const char* host, const Tally& t) {
 inline std::string failureReport(std::uint64_t seed, std::size_t at, const std::string& what,
                                  const std::string& heading, const std::vector<Event>& events,
                                  const std::vector<std::string>& met = {}, bool turnsForAdvance = false) {
-    std::string s = "seed " + std::to_string(seed) + ", event " + std::to_string(at) + ": " + what + "\n" +
-                    heading + ":\n";
+    std::string s =
+        "seed " + std::to_string(seed) + ", event " + std::to_string(at) + ": " + what + "\n" + heading + ":\n";
     for (std::size_t i = 0; i < events.size(); ++i) {
         const bool turn = turnsForAdvance && events[i].act == Act::Advance;
         s += "  " + std::to_string(i + 1) + ". " + (turn ? "one turn of the loop" : describe(events[i])) +

@@ -20,7 +20,8 @@ const rt::FormDesign& splashScreen() { return screens::Form4::Design(); }
 const rt::FormDesign& welcomeScreen() { return screens::Form1::Design(); }
 const int kWelcomeW = e2e::clientWidth(welcomeScreen()), kWelcomeH = e2e::clientHeight(welcomeScreen());
 const int kMainW = e2e::clientWidth(screens::Form2::Design()), kMainH = e2e::clientHeight(screens::Form2::Design());
-const int kOptionsW = e2e::clientWidth(screens::Form3::Design()), kOptionsH = e2e::clientHeight(screens::Form3::Design());
+const int kOptionsW = e2e::clientWidth(screens::Form3::Design()),
+          kOptionsH = e2e::clientHeight(screens::Form3::Design());
 
 }  // namespace
 
@@ -28,7 +29,8 @@ TEST(RealWindow, SplashIsCentredWithoutFrameAndCloseEndsTheProcess) {
     e2e::Program zornex(ZORNEX_EXE);
     const auto splash = e2e::findWindow("Form4", e2e::left());
     ASSERT_TRUE(splash) << "no window named Form4";
-    EXPECT_EQ(e2e::geometry(*splash), e2e::centred(e2e::clientWidth(splashScreen()), e2e::clientHeight(splashScreen())));
+    EXPECT_EQ(e2e::geometry(*splash),
+              e2e::centred(e2e::clientWidth(splashScreen()), e2e::clientHeight(splashScreen())));
     EXPECT_NE(e2e::property(*splash, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
     EXPECT_NE(e2e::property(*splash, "_NET_FRAME_EXTENTS").find("= 0, 0, 0, 0"), std::string::npos)
         << "no title bar or border";

@@ -42,9 +42,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
-const int kWelcomeW = e2e::clientWidth(screens::Form1::Design()), kWelcomeH = e2e::clientHeight(screens::Form1::Design());
+const int kWelcomeW = e2e::clientWidth(screens::Form1::Design()),
+          kWelcomeH = e2e::clientHeight(screens::Form1::Design());
 const int kMainW = e2e::clientWidth(screens::Form2::Design()), kMainH = e2e::clientHeight(screens::Form2::Design());
-const int kOptionsW = e2e::clientWidth(screens::Form3::Design()), kOptionsH = e2e::clientHeight(screens::Form3::Design());
+const int kOptionsW = e2e::clientWidth(screens::Form3::Design()),
+          kOptionsH = e2e::clientHeight(screens::Form3::Design());
 
 // A folder of the test's own, empty, removed with everything in it.
 struct TempDir {

@@ -22,7 +22,8 @@ using e2e::clickIn;
 using e2e::place;
 
 const std::string kMainCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
-const int kOptionsW = e2e::clientWidth(screens::Form3::Design()), kOptionsH = e2e::clientHeight(screens::Form3::Design());
+const int kOptionsW = e2e::clientWidth(screens::Form3::Design()),
+          kOptionsH = e2e::clientHeight(screens::Form3::Design());
 
 // Splash "Начать", the welcome box's right-hand "OK", then "FORMAT C:".
 std::optional<unsigned long> roadToOptions() {

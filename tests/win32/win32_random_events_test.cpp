@@ -278,8 +278,7 @@ private:
         if (broken.empty()) broken = checkWindows();
         ++done_;
         if (broken.empty()) return;
-        failure_ =
-            fuzz::failureReport(seed_, done_ - 1, broken, fuzz::lifeHeading(natural_, start_, virtual_), life_);
+        failure_ = fuzz::failureReport(seed_, done_ - 1, broken, fuzz::lifeHeading(natural_, start_, virtual_), life_);
     }
 
     // What the windows show agrees with the model.
