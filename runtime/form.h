@@ -2,7 +2,6 @@
 // A screen object lives for the whole run; being loaded is its state.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,15 +86,6 @@ private:
     Runtime& runtime_;
     const FormDesign& design_;
     std::vector<std::unique_ptr<Control>> controls_;
-    // The controls by name and index, in an open-addressed table a power of
-    // two long with at least one empty slot: handlers look controls up by
-    // name on every tick of a 5 ms timer.
-    struct Slot {
-        std::uint64_t key;      // the name's length, letters and index, as placed
-        std::string_view name;  // the design's, kept here to spare two loads
-        Control* control;
-    };
-    std::vector<Slot> byName_;
     // One slot per event of the screen and of each control, in table order:
     // a tick finds its handler without a search. Each handler lives on its
     // own, and one bound anew while handlers run is kept until they are all
