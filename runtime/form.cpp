@@ -45,7 +45,7 @@ Control* Form::peek(std::string_view name, int index) const {
     return nullptr;
 }
 
-Control& Form::ctl(std::string_view name, int index) {
+Control& Form::loadedControl(std::string_view name, int index) {
     Control* c = peek(name, index);
     if (!c) throw std::logic_error(design_.name + " has no control " + std::string(name));
     ensureLoaded();

@@ -37,10 +37,12 @@ public:
     // Destroys the window, stops the timers and forgets every change.
     void Unload();
 
-    // A control by name; the first access to a screen that is not loaded
-    // creates it hidden and runs its Load.
-    Control& ctl(std::string_view name, int index = -1);
-    // A control without loading anything; nullptr when there is none.
+    // A control by name, its screen loaded first: on a screen that is not
+    // loaded, this creates it hidden and runs its Load (as the screens' code
+    // expects of any use of a control). Throws when there is no such control.
+    Control& loadedControl(std::string_view name, int index = -1);
+    // A control by name as it stands, loading nothing; nullptr when there is
+    // none.
     Control* peek(std::string_view name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 

@@ -319,8 +319,8 @@ TEST_F(RawInput, TheFocusLeavesAControlThatIsDisabledOrHiddenForTheNextInTheChai
                           Case{"InBox", "Box", true, "Opt1"}}) {
         host.run([&] {
             for (const char* n : {"A", "B", "Box"}) {
-                panel.ctl(n).setEnabled(true);
-                panel.ctl(n).setVisible(true);
+                panel.loadedControl(n).setEnabled(true);
+                panel.loadedControl(n).setVisible(true);
             }
         });
         down(c.focusOn);
@@ -328,9 +328,9 @@ TEST_F(RawInput, TheFocusLeavesAControlThatIsDisabledOrHiddenForTheNextInTheChai
         ASSERT_EQ(focus(), c.focusOn);
         host.run([&] {
             if (c.hide) {
-                panel.ctl(c.change).setVisible(false);
+                panel.loadedControl(c.change).setVisible(false);
             } else {
-                panel.ctl(c.change).setEnabled(false);
+                panel.loadedControl(c.change).setEnabled(false);
             }
         });
         EXPECT_EQ(focus(), c.focus) << c.change << (c.hide ? " hidden" : " disabled") << " while " << c.focusOn
@@ -338,12 +338,12 @@ TEST_F(RawInput, TheFocusLeavesAControlThatIsDisabledOrHiddenForTheNextInTheChai
     }
     take();
     // A button disabled while Space is held on it neither clicks nor looks pressed.
-    host.run([&] { panel.ctl("A").setEnabled(true); });
+    host.run([&] { panel.loadedControl("A").setEnabled(true); });
     down("A");
     up("A");
     take();
     host.keyDown(Key::Space);
-    host.run([&] { panel.ctl("A").setEnabled(false); });
+    host.run([&] { panel.loadedControl("A").setEnabled(false); });
     EXPECT_FALSE(host.shownPressed(*panel.peek("A")));
     host.keyUp(Key::Space);
     EXPECT_EQ(take(), Names{});

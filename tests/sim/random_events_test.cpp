@@ -77,9 +77,9 @@ TEST(RandomEvents, TheRulesCatchWhatBreaksThem) {
         {"counter", "format", [](SimApp& a) { a.m().Counter = -32768; }},
         {"minutes", "save", [](SimApp& a) { a.m().MinutesLeft = -1; }},
         {"minutes", "Form3", [](SimApp& a) { a.m().MinutesLeft = 5870; }},
-        {"bar", "format", [](SimApp& a) { a["format"].ctl("pbr").setValue(100.5f); }},
-        {"bar", "save2", [](SimApp& a) { a["save2"].ctl("Pbr1").setValue(-1); }},
-        {"loaded", "scand", [](SimApp& a) { a["Form3"].ctl("Command1"); }},  // Form3 loaded hidden...
+        {"bar", "format", [](SimApp& a) { a["format"].loadedControl("pbr").setValue(100.5f); }},
+        {"bar", "save2", [](SimApp& a) { a["save2"].loadedControl("Pbr1").setValue(-1); }},
+        {"loaded", "scand", [](SimApp& a) { a["Form3"].loadedControl("Command1"); }},  // Form3 loaded hidden...
     };
     for (const Broken& c : cases) {
         SimApp a;
