@@ -99,11 +99,4 @@ private:
     bool keyTaken_ = false;
 };
 
-// Every screen's design table as JSON, in twips as the tables give them
-// (the page's tests measure the page against them).
-std::string designsJson(const std::vector<Form*>& forms);
-
-// The layer's palette and option mark for the page's drawing, as JSON.
-std::string lookJson();
-
 }  // namespace rt::web
