@@ -8,14 +8,8 @@ const path = require("node:path");
 
 const dir = path.resolve(__dirname, "../scenarios");
 const KEYS = ["Space", "Enter", "Tab", "BackTab", "Up", "Down", "Left", "Right"];
-// The screens in the registry's order, read from the program's one list
-// (app::kScreens in app/registry.h) rather than written out again here.
-const SCREENS = (() => {
-  const file = path.resolve(__dirname, "../../app/registry.h");
-  const list = /kScreens\[\]\s*=\s*\{([^}]*)\}/.exec(fs.readFileSync(file, "utf8"));
-  if (!list) throw new Error(`no kScreens list in ${file}`);
-  return [...list[1].matchAll(/"([^"]+)"/g)].map((m) => m[1]);
-})();
+// The screens in the registry's order, from the program's one list.
+const { SCREENS } = require("./plan.js");
 
 function parse(name, text) {
   const steps = [];
