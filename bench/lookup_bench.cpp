@@ -1,7 +1,9 @@
 // The layer's lookups by name, beside a plain scan of the same tables in the
 // same run, and beside what one event costs the program on the simulated
 // host: whether the way a control or a screen is found matters at all.
-// Prints one line each, "<what> <ns> ns":
+//   bench_lookup            prints one line each, "<what> <ns> ns"
+//   bench_lookup <what>     prints "measured <ns>" of that one (zornex_bench)
+// where <what> is
 //   peek           Form::peek, every control of every screen and a miss each
 //   peek-scan      a scan of the screen's controls comparing with ==
 //   find           Runtime::find, every screen's name and a miss
@@ -13,6 +15,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +47,7 @@ volatile std::uintptr_t sink;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     rt::sim::SimHost host;
     app::Program program(host);
 
@@ -62,54 +66,81 @@ int main() {
     screenNames.push_back("nosuch");
 
     constexpr std::size_t kCalls = 2'000'000;
-    const double peek = nsPerCall(kCalls, [&](std::size_t i) {
-        const Name& n = names[i % names.size()];
-        sink = sink + std::uintptr_t(n.form->peek(n.name, n.index));
-    });
-    const double peekScan = nsPerCall(kCalls, [&](std::size_t i) {
-        const Name& n = names[i % names.size()];
-        const rt::Control* found = nullptr;
-        for (const auto& c : n.form->controls())
-            if (c->index() == n.index && c->name() == n.name) {
-                found = c.get();
-                break;
-            }
-        sink = sink + std::uintptr_t(found);
-    });
     rt::Runtime& runtime = program.runtime();
-    const double find = nsPerCall(kCalls, [&](std::size_t i) {
-        sink = sink + std::uintptr_t(runtime.find(screenNames[i % screenNames.size()]));
-    });
-    const double findScan = nsPerCall(kCalls, [&](std::size_t i) {
-        const std::string& name = screenNames[i % screenNames.size()];
-        const rt::Form* found = nullptr;
-        for (const rt::Form* f : runtime.forms())
-            if (f->name() == name) {
-                found = f;
-                break;
+    const std::pair<const char*, std::function<double()>> figures[] = {
+        {"peek",
+         [&] {
+             return nsPerCall(kCalls, [&](std::size_t i) {
+                 const Name& n = names[i % names.size()];
+                 sink = sink + std::uintptr_t(n.form->peek(n.name, n.index));
+             });
+         }},
+        {"peek-scan",
+         [&] {
+             return nsPerCall(kCalls, [&](std::size_t i) {
+                 const Name& n = names[i % names.size()];
+                 const rt::Control* found = nullptr;
+                 for (const auto& c : n.form->controls())
+                     if (c->index() == n.index && c->name() == n.name) {
+                         found = c.get();
+                         break;
+                     }
+                 sink = sink + std::uintptr_t(found);
+             });
+         }},
+        {"find",
+         [&] {
+             return nsPerCall(kCalls, [&](std::size_t i) {
+                 sink = sink + std::uintptr_t(runtime.find(screenNames[i % screenNames.size()]));
+             });
+         }},
+        {"find-scan",
+         [&] {
+             return nsPerCall(kCalls, [&](std::size_t i) {
+                 const std::string& name = screenNames[i % screenNames.size()];
+                 const rt::Form* found = nullptr;
+                 for (const rt::Form* f : runtime.forms())
+                     if (f->name() == name) {
+                         found = f;
+                         break;
+                     }
+                 sink = sink + std::uintptr_t(found);
+             });
+         }},
+        {"road",
+         [] {
+             constexpr std::size_t kRoads = 2000;
+             const auto t0 = Clock::now();
+             for (std::size_t r = 0; r < kRoads; ++r) {
+                 rt::sim::SimHost h;
+                 app::Program p(h);
+                 h.start([&] { p.start(); });
+                 h.click(p.screen("Form4"), "Command1");
+                 h.click(p.screen("Form1"), "Command1");
+                 for (int warning = 0; warning < 3; ++warning) {
+                     h.click(p.screen("Form2"), "Command1");
+                     h.dismiss();
+                 }
+                 h.shutdown();
+             }
+             return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / double(kRoads);
+         }},
+    };
+
+    int status = 0;
+    if (argc > 1) {
+        status = 2;
+        for (const auto& [what, measure] : figures)
+            if (std::strcmp(argv[1], what) == 0) {
+                std::printf("measured %.1f\n", measure());
+                status = 0;
             }
-        sink = sink + std::uintptr_t(found);
-    });
-
-    constexpr std::size_t kRoads = 2000;
-    const auto t0 = Clock::now();
-    for (std::size_t r = 0; r < kRoads; ++r) {
-        rt::sim::SimHost h;
-        app::Program p(h);
-        h.start([&] { p.start(); });
-        h.click(p.screen("Form4"), "Command1");
-        h.click(p.screen("Form1"), "Command1");
-        for (int warning = 0; warning < 3; ++warning) {
-            h.click(p.screen("Form2"), "Command1");
-            h.dismiss();
-        }
-        h.shutdown();
+        if (status != 0) std::fprintf(stderr, "bench_lookup: no figure %s\n", argv[1]);
+    } else {
+        for (const auto& [what, measure] : figures) std::printf("%s %.1f ns\n", what, measure());
+        std::printf("(%zu control names over %d screens)\n", names.size(), app::kScreenCount);
     }
-    const double road = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / double(kRoads);
-
-    std::printf("peek %.1f ns\npeek-scan %.1f ns\nfind %.1f ns\nfind-scan %.1f ns\nroad %.0f ns\n", peek, peekScan,
-                find, findScan, road);
-    std::printf("(%zu control names over %d screens)\n", names.size(), app::kScreenCount);
+    std::fflush(stdout);
     host.shutdown();
-    return 0;
+    return status;
 }
