@@ -68,9 +68,11 @@
 // Input: a host reports, the layer decides (Runtime, runtime.h)
 //   - The pointer: pointerMoved / pointerPressed / pointerReleased with the
 //     place in twips of the screen's client area (pixelToTwips of a logical
-//     pixel, host_room.h), primary button only. Hit testing (hitTest(),
-//     hit_test.h), press and release pairing, capture while pressed, the
-//     focus a press gives, disabled controls and open boxes are the layer's.
+//     pixel, host_room.h), primary button only, and the kind of pointer
+//     (Pointer: a mouse, a pen or a finger) wherever the platform says it.
+//     Hit testing (hitTest(), hit_test.h), press and release pairing,
+//     capture while pressed, the focus a press gives, disabled controls,
+//     open boxes and what a finger's press means are the layer's.
 //   - Keys: keyDown / keyUp with the layer's Key (Key::Other for any other
 //     key), Shift, and whether the platform repeats a held key. When the
 //     layer returns true the key goes no further (a text box keeps the keys

@@ -174,6 +174,42 @@ TEST(MainScreen, ExitDodgesThePointerAndAClickAtItsPlaceHitsFormat) {
     EXPECT_EQ(app.m().Counter, 1);
 }
 
+TEST(MainScreen, AFingerAimedAtExitSeesItJumpAndOnlyATapOnFormatGoesOn) {
+    SimApp app;
+    toMainScreen(app);
+    rt::Form& f = app["Form2"];
+    const float exitX = 240 + 1935 / 2.0f, exitY = 5520 + 615 / 2.0f;
+    // Each tap aimed at EXIT, wherever it went, sends it away and presses nothing.
+    for (float expected : {4200.0f, 240.0f, 4200.0f}) {
+        const rt::Control& exit = *f.peek("Command1");
+        app.host.tapAt(f, exit.Left() + exit.Width() / 2, exitY);
+        EXPECT_EQ(leftOf(f, "Command1"), expected);
+        EXPECT_EQ(app.loaded(), Names{"Form2"});
+        EXPECT_EQ(app.host.focus(), f.peek("Command1")) << "the focus stays where the screen opened with it";
+    }
+    // FORMAT C: now stands where EXIT was first: a tap there goes on.
+    ASSERT_EQ(leftOf(f, "Command2"), 240.0f);
+    app.host.tapAt(f, exitX, exitY);
+    EXPECT_EQ(app.host.beeps(), 0);
+    EXPECT_EQ(app.loaded(), Names{"Form3"});
+}
+
+TEST(Options, AFingerSeesExitVanishAndTheHelpOfWhatItTaps) {
+    SimApp app;
+    toOptions(app);
+    rt::Form& f = app["Form3"];
+    app.host.tap(f, "Command3");
+    EXPECT_FALSE(f.peek("Command3")->Visible()) << "Выход vanishes under the finger";
+    EXPECT_NE(app.host.focus(), f.peek("Command3"));
+    app.host.tapAt(f, 60, 60);  // the bare screen brings it back
+    EXPECT_TRUE(f.peek("Command3")->Visible());
+    ASSERT_FALSE(f.peek("Option3")->Selected());
+    app.host.tap(f, "Option3");
+    EXPECT_EQ(f.peek("Lbl")->Caption(), "Пропустить нулевую дорожку для дальнейшего ее использования системой.");
+    EXPECT_TRUE(f.peek("Option3")->Selected()) << "the help changed, the option did not move: the tap selects it";
+    EXPECT_EQ(app.host.focus(), f.peek("Option3"));
+}
+
 TEST(MainScreen, LinkLightsUpUnderThePointerAndCrashesOnClick) {
     SimApp app;
     toMainScreen(app);
