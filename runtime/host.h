@@ -19,8 +19,9 @@
 //   - Place: StartPosition::CenterScreen centres the client area on the work
 //     area, keeping the title bar of a window larger than it on it
 //     (centredClientPlace, host_room.h); Manual puts the client area's
-//     corner at (left, top) twips from the screen's corner. A taskbar
-//     button only where showInTaskbar is set.
+//     corner at (left, top) twips from the screen's corner, moved onto the
+//     work area where the window would not lie whole on it
+//     (keptClientPlace). A taskbar button only where showInTaskbar is set.
 //   - Icon: the program icon (32 x 32 and 16 x 16, 16 colours) on screens
 //     that have a control box or a title bar, except where the design gives
 //     none (the about box shows no icon of its own).

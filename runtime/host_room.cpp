@@ -29,6 +29,14 @@ PixelPoint centredClientPlace(int width, int height, const FrameMargins& frame, 
     return at;
 }
 
+PixelPoint keptClientPlace(PixelPoint at, int width, int height, const FrameMargins& frame, const PixelRect& area) {
+    at.x = std::min(at.x, area.x + area.width - width - frame.right);
+    at.y = std::min(at.y, area.y + area.height - height - frame.bottom);
+    at.x = std::max(at.x, area.x + frame.left);
+    at.y = std::max(at.y, area.y + frame.top);
+    return at;
+}
+
 std::uint32_t rgbOf(const Color& c) {
     switch (c.sys) {
     case Color::Sys::ButtonFace: return classic::kFace;

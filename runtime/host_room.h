@@ -49,6 +49,11 @@ struct PixelPoint {
 // (its title bar and close box) on it: what does not fit goes off to the
 // right and the bottom, never off the top or the left.
 PixelPoint centredClientPlace(int width, int height, const FrameMargins& frame, const PixelRect& workArea);
+// The top-left corner of a client area of width x height whose design puts
+// it at `at` (StartPosition::Manual): there, or moved onto the work area as
+// far as it must be for the whole window to lie on it; one larger than the
+// work area keeps its frame's top-left on it, as a centred one does.
+PixelPoint keptClientPlace(PixelPoint at, int width, int height, const FrameMargins& frame, const PixelRect& workArea);
 
 // ---- colours -----------------------------------------------------------------------
 

@@ -60,6 +60,28 @@ TEST(HostRoom, ACentredWindowKeepsItsTitleBarAndTopLeftOnTheWorkArea) {
         << "no frame: the client area's corner on the work area's";
 }
 
+TEST(HostRoom, AWindowAtItsDesignPlaceIsKeptWholeOnTheWorkArea) {
+    const FrameMargins frame{3, 22, 3, 3};
+    struct Case {
+        const char* what;
+        PixelPoint design;
+        int width, height;
+        PixelRect area;
+        PixelPoint at;
+    };
+    // The about box's place and size, on a desktop and on phones.
+    const std::vector<Case> cases{
+        {"on the work area: where designed", {252, 208}, 264, 159, {0, 0, 1024, 768}, {252, 208}},
+        {"off the right: moved left until whole", {252, 208}, 264, 159, {0, 0, 390, 844}, {123, 208}},
+        {"off the bottom: moved up until whole", {252, 208}, 264, 159, {0, 0, 844, 300}, {252, 138}},
+        {"off both", {252, 208}, 264, 159, {0, 0, 320, 300}, {53, 138}},
+        {"wider than the work area: its frame's corner on it", {252, 208}, 400, 159, {0, 0, 320, 568}, {3, 208}},
+        {"a work area off the corner", {0, 0}, 264, 159, {10, 40, 800, 600}, {13, 62}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keptClientPlace(c.design, c.width, c.height, frame, c.area), c.at) << c.what;
+}
+
 TEST(HostRoom, SystemColoursComeFromTheClassicPalette) {
     EXPECT_EQ(rgbOf(Color::ButtonFace()), 0xC0C0C0u);
     EXPECT_EQ(rgbOf(Color::ButtonText()), 0x000000u);
