@@ -584,7 +584,7 @@ int main(int argc, char **argv)
     ok &= writeBmp("computer.bmp", computerPicture());
     const QByteArray icon = iconSvg();
     ok &= writeBytes("icon.svg", icon);
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512})
         ok &= writeImage(QStringLiteral("icon-%1.png").arg(size), renderSvg(icon, size), "png");
     ok &= writeBytes("icon.ico", icoFile({renderSvg(icon, 32), renderSvg(icon, 16)}));
     return ok ? 0 : 1;
