@@ -110,6 +110,13 @@ var ZLoad = (function () {
     document.head.appendChild(script);
   }
 
+  // The served page keeps its files for a start without a network (sw.js),
+  // once it has loaded; the one file needs no worker.
+  const oneFile = !!block("zornex.wasm");
+  if (!oneFile && location.protocol !== "file:" && "serviceWorker" in navigator) {
+    addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+  }
+
   let runtimeReady;
   const runtime = new Promise((resolve) => { runtimeReady = resolve; });
   Promise.all([runtime, splashFonts, parsed]).then(() => ZPage.start());

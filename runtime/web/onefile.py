@@ -48,9 +48,11 @@ def main():
     html = template.read_text(encoding="utf-8")
 
     if not served:
-        # Nothing to preload: everything is here.
+        # Nothing to preload: everything is here; and no manifest: a page
+        # opened from disk is not installed.
         html = re.sub(r'<!--[^>]*-->\n(?=<link rel="preload")', "", html)
         html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
+        html, _ = take(r'<link rel="manifest"[^>]*>\n', html, "manifests")
     css = raw_text((sources / "page.css").read_text(encoding="utf-8"), "page.css")
     html, at = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
     html = html[:at.start()] + f"<style>\n{css}</style>\n" + html[at.start():]
