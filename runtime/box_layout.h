@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/host_room.h"
+#include "runtime/box_icon.h"
 #include "runtime/text_layout.h"
+#include "runtime/units.h"
 
 namespace rt {
 

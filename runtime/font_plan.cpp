@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/host_room.h"
+#include "runtime/units.h"
 
 namespace rt {
 

@@ -18,7 +18,7 @@
 //     system menu) only where controlBox is set; no minimise or maximise box.
 //   - Place: StartPosition::CenterScreen centres the client area on the work
 //     area, keeping the title bar of a window larger than it on it
-//     (centredClientPlace, host_room.h); Manual puts the client area's
+//     (centredClientPlace, window_place.h); Manual puts the client area's
 //     corner at (left, top) twips from the screen's corner, moved onto the
 //     work area where the window would not lie whole on it
 //     (keptClientPlace). A taskbar button only where showInTaskbar is set.
@@ -30,7 +30,7 @@
 //   - The window manager's (or the system menu's) close goes to
 //     Runtime::closeRequested; nothing else closes a window.
 //   - destroyView may defer the real destruction until no handler is on the
-//     stack (HandlerDepth, host_room.h), but the window disappears at once.
+//     stack (HandlerDepth, handler_depth.h), but the window disappears at once.
 //
 // Controls (createView builds them all, controlChanged keeps them current)
 //   - One view per control of the design table, inside its container (the
@@ -54,7 +54,7 @@
 //     as planFont (font_plan.h) says: face, pixel size or bitmap strike,
 //     the face's own bold or the regular face emboldened. textWidth
 //     measures in that font. Colours: RGB as given; system colours from
-//     the classic palette (rgbOf, host_room.h).
+//     the classic palette (rgbOf, palette.h).
 //   - Labels: the caption in the lines Runtime::captionLines gives (the
 //     layer breaks them; the host draws each line as it is).
 //   - Disabled controls are drawn disabled (grey captions).
@@ -69,7 +69,7 @@
 // Input: a host reports, the layer decides (Runtime, runtime.h)
 //   - The pointer: pointerMoved / pointerPressed / pointerReleased with the
 //     place in twips of the screen's client area (pixelToTwips of a logical
-//     pixel, host_room.h), primary button only, and the kind of pointer
+//     pixel, units.h), primary button only, and the kind of pointer
 //     (Pointer: a mouse, a pen or a finger) wherever the platform says it.
 //     Hit testing (hitTest(), hit_test.h), press and release pairing,
 //     capture while pressed, the focus a press gives, disabled controls,
@@ -96,7 +96,7 @@
 //
 // Message boxes (runMessageBox, closeMessageBox)
 //   - runMessageBox shows a modal box, owned by box.owner's window, with the
-//     text, the title, the icon of the style (boxIconOf, host_room.h) and
+//     text, the title, the icon of the style (boxIconOf, box_icon.h) and
 //     the single button OK, laid out by layoutMessageBox (box_layout.h)
 //     where the host draws its own boxes (the system's box keeps the
 //     system's layout), and returns when it is dismissed (box.dismissed is
@@ -111,7 +111,7 @@
 //
 // Sound and the end (beep, quit)
 //   - beep: the system's beep, audible where the platform can; several in a
-//     row are spaced BeepQueue::kSpacingMs apart (host_room.h) so that each
+//     row are spaced BeepQueue::kSpacingMs apart (beep_queue.h) so that each
 //     is heard. It writes nothing, prints nothing and starts no process.
 //   - quit: the last screen has been unloaded; end the program (exit code 0)
 //     once the handler on the stack has returned.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/hit_test.h"
-#include "runtime/host_room.h"
+#include "runtime/units.h"
 
 namespace rt {
 

@@ -50,7 +50,7 @@ public:
     //
     // Places are twips (floating point) from the top-left corner of the
     // screen's client area; a host that has whole logical pixels reports the
-    // pixel's centre (pixelToTwips, host_room.h), so that the layer's hit
+    // pixel's centre (pixelToTwips, units.h), so that the layer's hit
     // test agrees with where the host drew each control. The pointer is the
     // primary button only; a host drops the others.
     //

@@ -6,8 +6,9 @@
 #include <QWidget>
 
 #include "runtime/form.h"
-#include "runtime/host_room.h"
+#include "runtime/palette.h"
 #include "runtime/qt/look.h"
+#include "runtime/units.h"
 
 namespace rt::qt {
 

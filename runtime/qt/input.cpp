@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "runtime/form.h"
-#include "runtime/host_room.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/runtime.h"
+#include "runtime/units.h"
 
 namespace rt::qt {
 

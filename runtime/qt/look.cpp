@@ -20,8 +20,9 @@
 #include <qdrawutil.h>
 
 #include "runtime/font_plan.h"
-#include "runtime/host_room.h"
+#include "runtime/palette.h"
 #include "runtime/qt/font_file.h"
+#include "runtime/units.h"
 
 namespace rt::qt {
 

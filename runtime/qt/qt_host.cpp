@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "runtime/box_icon.h"
 #include "runtime/form.h"
 #include "runtime/qt/binding.h"
 #include "runtime/qt/form_window.h"

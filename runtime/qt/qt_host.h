@@ -11,10 +11,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include "runtime/beep_queue.h"
+#include "runtime/handler_depth.h"
 #include "runtime/host.h"
-#include "runtime/host_room.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/window_place.h"
 
 class QMessageBox;
 class QTimer;

@@ -60,9 +60,12 @@ def main():
     html, at = take(r'<link rel="icon" href="favicon.png">\n', html, "icons")
     html = html[:at.start()] + f'<link rel="icon" href="data:image/png;base64,{icon}">\n' + html[at.start():]
 
+    # The loader first, then the page's rooms (every one of page/), then the
+    # page's face to the program, which is made from them.
     scripts = re.findall(r'<script (?:async|defer) src="([^"]+)"></script>\n', html)
-    if scripts != ["load.js", "page.js"]:
-        sys.exit(f"onefile: index.html loads {scripts}, expected load.js, page.js")
+    rooms = sorted(f"page/{p.name}" for p in (sources / "page").glob("*.js"))
+    if scripts[:1] != ["load.js"] or scripts[-1:] != ["page.js"] or sorted(scripts[1:-1]) != rooms:
+        sys.exit(f"onefile: index.html loads {scripts}, expected load.js, each of {rooms}, page.js")
     html = re.sub(r'<!--[^>]*-->\n(?=<script (?:async|defer))', "", html)
     first = html.index("<script ")
     html = re.sub(r'<script (?:async|defer) src="[^"]+"></script>\n', "", html)

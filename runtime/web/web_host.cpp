@@ -2,131 +2,27 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/beep_queue.h"
+#include "runtime/box_icon.h"
 #include "runtime/box_layout.h"
 #include "runtime/font_plan.h"
-#include "runtime/host_room.h"
+#include "runtime/palette.h"
 #include "runtime/text_layout.h"
+#include "runtime/units.h"
+#include "runtime/web/access.h"
+#include "runtime/web/json.h"
+#include "runtime/window_place.h"
 
 namespace rt::web {
 
 namespace {
-
-// A handler's own stack. The deepest path (a timer's handler opening a box
-// through the layer) needs a few kilobytes; what Asyncify saves of it when
-// the handler waits is smaller still.
-constexpr std::size_t kFiberStack = 16 * 1024;
-constexpr std::size_t kAsyncifyStack = 8 * 1024;
-constexpr std::size_t kMainAsyncifyStack = 16 * 1024;
-
-// ---- a small JSON writer for the page's descriptions -----------------------
-
-void quote(std::string& out, std::string_view s) {
-    out += '"';
-    for (unsigned char ch : s) {
-        switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (ch < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-                out += buf;
-            } else {
-                out += char(ch);
-            }
-        }
-    }
-    out += '"';
-}
-
-// Whole numbers as they are, others to a few decimals: pixels of 15 twips
-// and point sizes need no more.
-std::string number(double v) {
-    if (std::nearbyint(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(4) << v;
-    std::string s = out.str();
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
-class Json {
-public:
-    Json& key(std::string_view k) {
-        comma();
-        quote(s_, k);
-        s_ += ':';
-        fresh_ = true;
-        return *this;
-    }
-    Json& str(std::string_view k, std::string_view v) {
-        key(k);
-        quote(s_, v);
-        fresh_ = false;
-        return *this;
-    }
-    Json& num(std::string_view k, double v) {
-        key(k);
-        s_ += number(v);
-        fresh_ = false;
-        return *this;
-    }
-    // A string as an element of an array.
-    Json& item(std::string_view v) {
-        comma();
-        quote(s_, v);
-        return *this;
-    }
-    // A value written elsewhere (JSON itself).
-    Json& raw(std::string_view k, std::string_view json) {
-        key(k);
-        s_ += json;
-        fresh_ = false;
-        return *this;
-    }
-    Json& boolean(std::string_view k, bool v) {
-        key(k);
-        s_ += v ? "true" : "false";
-        fresh_ = false;
-        return *this;
-    }
-    Json& open(char c) {
-        comma();
-        s_ += c;
-        fresh_ = true;
-        return *this;
-    }
-    Json& close(char c) {
-        s_ += c;
-        fresh_ = false;
-        return *this;
-    }
-    const std::string& text() const { return s_; }
-
-private:
-    void comma() {
-        if (!fresh_) s_ += ',';
-        fresh_ = false;
-    }
-    std::string s_;
-    bool fresh_ = true;
-};
 
 // Colours as CSS, system colours from the classic palette.
 std::string css(const Color& c) {
@@ -204,73 +100,6 @@ std::string linesText(std::string_view text, const std::vector<LineSpan>& spans)
 const FontSpec kBoxFont{"MS Sans Serif", 8.25f, false};
 const FontSpec kTitleFont{"MS Sans Serif", 8.25f, true};
 
-// What the program's pictures show, for those who cannot see them: their
-// own words, not their file names.
-std::string pictureName(const std::string& file) {
-    if (file == "splash.jpg") return "ZORNEX Version 2.8e GOLD Edition, 2001 by Vortel";
-    if (file == "logo.bmp") return "Vortel Software";
-    if (file == "computer.svg") return "Компьютер";
-    return {};
-}
-
-// A control's place on its screen, in twips, through its frames.
-std::pair<float, float> placeOf(const Control& c) {
-    float x = c.Left(), y = c.Top();
-    for (const Control* f = c.container(); f; f = f->container()) {
-        x += f->Left();
-        y += f->Top();
-    }
-    return {x, y};
-}
-
-// A bar or a text box is named by the label that says what it holds: the
-// nearest one above it whose span meets its own, or else the nearest to its
-// left on its line; the screen's caption where there is none.
-std::string labelFor(const Form& form, const Control& bar) {
-    const auto [bx, by] = placeOf(bar);
-    const Control* best = nullptr;
-    float bestDistance = 0;
-    for (const auto& cp : form.controls()) {
-        const Control& l = *cp;
-        if (l.kind() != Kind::Label || l.Caption().empty()) continue;
-        const auto [lx, ly] = placeOf(l);
-        float distance;
-        if (ly + l.Height() <= by + 1 && lx < bx + bar.Width() && bx < lx + l.Width()) {
-            distance = by - (ly + l.Height());
-        } else if (lx + l.Width() <= bx + 1 && ly < by + bar.Height() && by < ly + l.Height()) {
-            distance = bx - (lx + l.Width());
-        } else {
-            continue;
-        }
-        if (!best || distance < bestDistance) {
-            best = &l;
-            bestDistance = distance;
-        }
-    }
-    return best ? best->Caption() : form.design().caption;
-}
-
-// The order a screen reader meets the controls in: those that take the
-// focus in their tab order, then the others as a page is read, line by line
-// from the top, each line from the left.
-std::map<const Control*, int> readingOrder(const Form& form) {
-    std::map<const Control*, int> order;
-    int n = 0;
-    for (const Control* c : form.tabOrder()) order.emplace(c, n++);
-    std::vector<const Control*> rest;
-    for (const auto& cp : form.controls())
-        if (!order.count(cp.get())) rest.push_back(cp.get());
-    std::stable_sort(rest.begin(), rest.end(), [](const Control* a, const Control* b) {
-        const auto [ax, ay] = placeOf(*a);
-        const auto [bx, by] = placeOf(*b);
-        // A line is a pixel row: twips that round to one pixel are one line.
-        const long ra = std::lround(ay / kTwipsPerPixel), rb = std::lround(by / kTwipsPerPixel);
-        return ra != rb ? ra < rb : ax < bx;
-    });
-    for (const Control* c : rest) order.emplace(c, n++);
-    return order;
-}
-
 }  // namespace
 
 std::string designsJson(const std::vector<Form*>& forms) {
@@ -333,68 +162,17 @@ EM_JS(void, zpBeep, (int spacing), { ZPage.beep(spacing); });
 EM_JS(void, zpQuit, (), { ZPage.quit(); });
 // clang-format on
 
-// ---- fibers ------------------------------------------------------------------
+// ---- entries from the page -------------------------------------------------
 
-struct WebHost::Fiber {
-    WebHost* host = nullptr;
-    std::function<void()> work;
-    emscripten_fiber_t context{};
-    std::vector<char> stack, asyncStack;
-    MessageBox* box = nullptr;  // the box it waits in, if any
-    bool done = false;
-};
-
-WebHost::WebHost() : mainAsyncStack_(kMainAsyncifyStack) {}
+WebHost::WebHost() = default;
 
 WebHost::~WebHost() = default;
 
-void WebHost::fiberMain(void* arg) {
-    auto* f = static_cast<Fiber*>(arg);
-    f->work();
-    f->done = true;
-    // A fiber's entry must not return: back to the page for good; the page's
-    // side frees this stack.
-    emscripten_fiber_swap(&f->context, &f->host->main_);
-}
-
+// Every call into the layer, each on a fiber of its own; none after the end.
 void WebHost::enter(std::function<void()> work) {
     if (ended_ || !runtime_) return;
-    auto f = std::make_unique<Fiber>();
-    f->host = this;
-    f->work = std::move(work);
-    f->stack.resize(kFiberStack);
-    f->asyncStack.resize(kAsyncifyStack);
-    emscripten_fiber_init(&f->context, &WebHost::fiberMain, f.get(), f->stack.data(), f->stack.size(),
-                          f->asyncStack.data(), f->asyncStack.size());
-    Fiber& fiber = *f;
-    fibers_.push_back(std::move(f));
-    resume(fiber);
-    settle();
+    fibers_.run(std::move(work));
 }
-
-void WebHost::resume(Fiber& fiber) {
-    // Always from the page's own context: it is saved afresh for each switch.
-    emscripten_fiber_init_from_current_context(&main_, mainAsyncStack_.data(), mainAsyncStack_.size());
-    current_ = &fiber;
-    emscripten_fiber_swap(&main_, &fiber.context);
-    current_ = nullptr;
-    if (fiber.done) {
-        fibers_.erase(std::find_if(fibers_.begin(), fibers_.end(), [&](const auto& p) { return p.get() == &fiber; }));
-    }
-}
-
-void WebHost::settle() {
-    // A dismissed box's handler goes on only once every box opened after it
-    // has returned: the waiting handlers are one stack.
-    while (!waiting_.empty() && waiting_.back()->box->dismissed) {
-        Fiber* f = waiting_.back();
-        waiting_.pop_back();
-        f->box = nullptr;
-        resume(*f);
-    }
-}
-
-// ---- entries from the page -------------------------------------------------
 
 void WebHost::start(std::function<void()> startup) { enter(std::move(startup)); }
 
@@ -447,14 +225,8 @@ void WebHost::arm(int timerId) {
 }
 
 void WebHost::dismiss(int boxId) {
-    for (Fiber* f : waiting_) {
-        if (f->box && f->box->id == boxId && !f->box->dismissed) {
-            f->box->dismissed = true;
-            zpHideBox(boxId);
-            break;
-        }
-    }
-    settle();
+    if (fibers_.dismiss(boxId)) zpHideBox(boxId);
+    fibers_.settle();
 }
 
 void WebHost::closeRequested(int formId) {
@@ -649,14 +421,9 @@ void WebHost::runMessageBox(MessageBox& box) {
     rect(out, "button", b.button);
     out.raw("font", font).raw("lines", linesText(box.text, b.lines)).close('}');
     zpShowBox(box.id, box.owner ? idOf(*box.owner) : 0, out.text().c_str());
-    Fiber* me = current_;
-    if (!me) return;  // never: every handler runs on a fiber
-    me->box = &box;
-    waiting_.push_back(me);
-    // Back to the page; the handler goes on from here once its box is
-    // dismissed and every box above it has returned.
-    emscripten_fiber_swap(&me->context, &main_);
-    current_ = me;
+    // The handler goes on from here once its box is dismissed and every box
+    // above it has returned.
+    fibers_.waitIn(box);
 }
 
 void WebHost::closeMessageBox(MessageBox& box) {

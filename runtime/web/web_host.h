@@ -2,23 +2,22 @@
 // Emscripten. The page (page.js) draws, reports raw input and arms one-shot
 // delays; this side hands the input to the forms layer, keeps each timer's
 // schedule, sends fonts as the layer's plan, captions as the layer's lines
-// and boxes as its layout (measuring text on the page for it), and runs
-// every call into the layer on a fiber of its own, so that a handler
-// waiting in a message box gives the page back (Asyncify unwinds it) and
-// resumes later.
+// and boxes as its layout (measuring text on the page for it), all as JSON
+// (json.h) with the words for those who hear the page (access.h), and runs
+// every call into the layer on a fiber of its own (fibers.h), so that a
+// handler waiting in a message box gives the page back (Asyncify unwinds it)
+// and resumes later.
 #pragma once
-
-#include <emscripten/fiber.h>
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/web/fibers.h"
 
 namespace rt::web {
 
@@ -64,15 +63,10 @@ public:
     void showPressed(Control& button, bool down) override;
 
     // For the tests and the benchmark: fibers alive now (running or waiting).
-    std::size_t fibers() const { return fibers_.size(); }
+    std::size_t fibers() const { return fibers_.count(); }
 
 private:
-    struct Fiber;
-
     void enter(std::function<void()> work);
-    void resume(Fiber& fiber);
-    void settle();
-    static void fiberMain(void* arg);
 
     Form* form(int id) const;
     Control* control(int id) const;
@@ -84,12 +78,7 @@ private:
     std::string linesOf(const Control& c, const std::string& caption) const;
 
     Runtime* runtime_ = nullptr;
-    emscripten_fiber_t main_{};
-    std::vector<char> mainAsyncStack_;
-    std::vector<std::unique_ptr<Fiber>> fibers_;
-    Fiber* current_ = nullptr;
-    // Fibers waiting in a box, in the order their boxes opened.
-    std::vector<Fiber*> waiting_;
+    Fibers fibers_;
 
     std::map<const Form*, int> formIds_;
     std::map<const Control*, int> controlIds_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/box_icon.h"
 #include "runtime/win32/host_internal.h"
 
 namespace rt::win32 {

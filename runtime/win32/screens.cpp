@@ -4,6 +4,7 @@
 
 #include "runtime/form.h"
 #include "runtime/win32/host_internal.h"
+#include "runtime/window_place.h"
 
 namespace rt::win32 {
 

@@ -28,8 +28,9 @@
 #include <map>
 #include <vector>
 
+#include "runtime/beep_queue.h"
+#include "runtime/handler_depth.h"
 #include "runtime/host.h"
-#include "runtime/host_room.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
 #include "runtime/win32/binding.h"

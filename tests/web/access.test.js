@@ -25,9 +25,7 @@ async function heard(page, name) {
 }
 
 test("pictures, bars and the order of reading", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
-    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     const splash = await heard(page, "Form4");
     assert.equal(splash[0], "image ZORNEX Version 2.8e GOLD Edition, 2001 by Vortel", "the splash picture is named first");
     await s.toMainScreen(page);
@@ -50,14 +48,11 @@ test("pictures, bars and the order of reading", async () => {
       }
     }
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("after the end, a link starts the program again", async () => {
-  const { page, context, errors } = await session.open();
-  try {
+  await session.withPage({}, async ({ page, errors }) => {
     await s.screen(page, "Form4").getByRole("button", { name: "Закрыть" }).click();
     await page.getByText("Программа завершена.").waitFor();
     const again = page.getByRole("link", { name: "Запустить снова" });
@@ -65,14 +60,11 @@ test("after the end, a link starts the program again", async () => {
     await s.screen(page, "Form4").getByRole("button", { name: "Начать" }).waitFor();
     assert.equal(await page.getByText("Программа завершена.").isVisible(), false);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("at a phone's width every screen is centred on the page", async () => {
-  const { page, context, errors } = await session.open({ viewport: { width: 390, height: 844 }, scale: 3, mobile: true });
-  try {
+  await session.withPage({ viewport: { width: 390, height: 844 }, scale: 3, mobile: true }, async ({ page, errors }) => {
     const all = await s.designs(page);
     const centred = async (name) => {
       const d = all.find((x) => x.name === name);
@@ -92,7 +84,5 @@ test("at a phone's width every screen is centred on the page", async () => {
     await s.click(page, "Form2", "Command2");
     await centred("Form3");
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -80,90 +80,26 @@ async function shoot(page, locator) {
   return page.screenshot({ clip: await locator.boundingBox(), animations: "disabled", caret: "hide" });
 }
 
-// Screens a while after they opened, between two of their ticks (the Qt
-// host's pictures are taken at the same times).
-const LATER = { "titri-end": 1500, "save2-run": 3100, "format-run": 6150 };
+// The tour's stops a while in that have a picture of their own (the run's
+// end looks as its screen does a few seconds in, with the bar further on).
+const PICTURED_LATER = ["format-run", "titri-end", "save2-run"];
 
 for (const scale of [1, 2]) {
   test(`every screen and box style at ${scale}x, pixel for pixel`, async (t) => {
     const seen = [];
+    let all = null;
     const check = async (page, name, locator) => {
       const shot = await shoot(page, locator);
       seen.push(name);
       await t.test(name, () => compare(name, scale, shot));
     };
-    const screen = (page, name) => check(page, name.toLowerCase(), s.screen(page, name));
-    const okBox = async (page, name) => {
-      const b = s.box(page);
-      await b.waitFor();
-      await check(page, name, b);
-      await page.keyboard.press("Enter");
-      await b.waitFor({ state: "detached" });
-    };
-    const pages = [];
-    const start = async () => {
-      const p = await session.open({ clock: true, scale });
-      pages.push(p);
-      // From here on no time passes but what the test lets pass.
-      await p.page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
-      return p.page;
-    };
-    try {
-      const page = await start();
-      await screen(page, "Form4");
-      await s.screen(page, "Form4").getByRole("button", { name: "Начать" }).click();
-      await screen(page, "Form1");
-      await s.click(page, "Form1", "Command1");
-      await screen(page, "Form2");
-      // The warnings' boxes, one of each style.
-      for (const style of [64, 16, 32]) {
-        await page.keyboard.press("Space");
-        await okBox(page, `msgbox-${style}`);
-      }
-      await s.click(page, "Form2", "Image2");
-      await screen(page, "Form5");
-      await s.click(page, "Form5", "Command1");
-      await s.screen(page, "Form2").waitFor();
-      await s.click(page, "Form2", "Command2");
-      await screen(page, "Form3");
-      for (const [option, tool, back] of [["check3", "drvspase", "Command2"], ["check4", "calc", "Command12"], ["check2", "scand", "Command1"]]) {
-        await s.click(page, "Form3", option);
-        await s.click(page, "Form3", "Command1");
-        await screen(page, tool);
-        await s.click(page, tool, back);
-        await s.screen(page, "Form3").waitFor();
-      }
-      await s.click(page, "Form3", "Command2");
-      await screen(page, "format");
-      await s.click(page, "format", "Command1");  // "Отмена": a rude reply
-      await okBox(page, "msgbox-48");
-      await page.clock.runFor(LATER["format-run"]);
-      await check(page, "format-run", s.screen(page, "format"));
-      await page.clock.runFor(100 * 300 + 150 - LATER["format-run"]);  // the bar full, its button shown
-      await s.click(page, "format", "Command2");
-      await screen(page, "titri");
-      await page.clock.runFor(LATER["titri-end"]);
-      await check(page, "titri-end", s.screen(page, "titri"));
-      await s.click(page, "titri", "Command1");
-      await screen(page, "Formlast");
-
-      // The backup tool and its wait screen, in a program of their own.
-      const p2 = await start();
-      await s.toOptions(p2);
-      await s.click(p2, "Form3", "check1");
-      await s.click(p2, "Form3", "Command1");
-      await screen(p2, "save");
-      await s.click(p2, "save", "Command1");
-      await screen(p2, "save2");
-      await p2.clock.runFor(LATER["save2-run"]);
-      await check(p2, "save2-run", s.screen(p2, "save2"));
-
-      const all = (await s.designs(page)).map((d) => d.name.toLowerCase());
-      const want = [...all, ...Object.keys(LATER), "msgbox-16", "msgbox-32", "msgbox-48", "msgbox-64"];
-      assert.deepEqual([...seen].sort(), want.sort(), "every screen, a few seconds in where a timer runs, every box style");
-      for (const p of pages) assert.deepEqual(p.errors, []);
-    } finally {
-      for (const p of pages) await p.context.close();
-    }
+    await session.tour({ scale }, async (page, stop) => {
+      if (!all) all = (await s.designs(page)).map((d) => d.name.toLowerCase());
+      if (stop.box) await check(page, stop.name, s.box(page));
+      else if (!stop.later) await check(page, stop.name.toLowerCase(), s.screen(page, stop.name));
+      else if (PICTURED_LATER.includes(stop.name)) await check(page, stop.name, s.screen(page, stop.screen));
+    });
+    const want = [...all, ...PICTURED_LATER, "msgbox-16", "msgbox-32", "msgbox-48", "msgbox-64"];
+    assert.deepEqual([...seen].sort(), want.sort(), "every screen, a few seconds in where a timer runs, every box style");
   });
 }

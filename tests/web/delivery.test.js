@@ -33,8 +33,7 @@ async function fresh() {
 }
 
 test("the served page opened from disk says in one line why it cannot start, and links to the one file", async () => {
-  const { context, page } = await fresh();
-  try {
+  await s.closing(fresh(), async ({ page }) => {
     await page.goto(indexFile);
     const line = page.locator("#cannot-start");
     await line.waitFor();
@@ -53,15 +52,12 @@ test("the served page opened from disk says in one line why it cannot start, and
     await line.getByRole("link", { name: "zornex.html" }).click();
     await page.waitForURL(oneFile);
     await page.locator('[data-screen="Form4"]').waitFor();
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 for (const where of ["from disk", "from a server"]) {
   test(`the one file starts ${where} without a request beyond itself`, async () => {
-    const { context, page, errors } = await fresh();
-    try {
+    await s.closing(fresh(), async ({ page, errors }) => {
       const address = where === "from disk" ? oneFile : server.url + "zornex.html";
       const requests = [];
       page.on("request", (r) => { if (!r.url().startsWith("data:")) requests.push(r.url()); });
@@ -76,9 +72,7 @@ for (const where of ["from disk", "from a server"]) {
       assert.deepEqual(requests, [address]);
       assert.equal(await page.locator("#cannot-start").count(), 0);
       assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 
@@ -99,8 +93,7 @@ test("the one file carries the fonts' notice, copyright and licence, named at it
 });
 
 test("the served page asks for the program, the splash picture and its face at once, before any script runs", async () => {
-  const { context, page, errors } = await fresh();
-  try {
+  await s.closing(fresh(), async ({ page, errors }) => {
     await page.goto(server.url);
     await s.screen(page, "Form4").waitFor();
     const r = await page.evaluate(() => {
@@ -120,9 +113,7 @@ test("the served page asks for the program, the splash picture and its face at o
     // The first control of the tab order takes the focus once the splash is painted.
     await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.control === "Command1");
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 // The faces route by file name: held back, a face is answered only when released.
@@ -136,8 +127,7 @@ async function holdFonts(page, held) {
 }
 
 test("the program starts on the splash's own face, not waiting for the others", async () => {
-  const { context, page } = await fresh();
-  try {
+  await s.closing(fresh(), async ({ page }) => {
     const release = await holdFonts(page, (f) => f !== "sans-serif-11.woff2");
     // The page's load waits for every face; the program does not.
     await page.goto(server.url, { waitUntil: "commit" });
@@ -148,14 +138,11 @@ test("the program starts on the splash's own face, not waiting for the others", 
     }));
     assert.deepEqual(r, { splash: true, tahoma: false }, "started with the splash's face in and Tahoma still held");
     release();
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("the splash is not drawn before its face is in", async () => {
-  const { context, page } = await fresh();
-  try {
+  await s.closing(fresh(), async ({ page }) => {
     const release = await holdFonts(page, (f) => f === "sans-serif-11.woff2");
     await page.goto(server.url, { waitUntil: "commit" });
     // The program's code is in and running, the face is not: no splash yet.
@@ -166,9 +153,7 @@ test("the splash is not drawn before its face is in", async () => {
     release();
     await s.screen(page, "Form4").waitFor();
     assert.ok(await page.evaluate(() => document.fonts.check('11px "MS Sans Serif 11px"')));
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("the fonts are cut: far fewer characters than their sources, no Greek, their copyright kept", () => {
@@ -188,8 +173,7 @@ test("the fonts are cut: far fewer characters than their sources, no Greek, thei
 });
 
 test("the start forces no layout before the splash is painted", async () => {
-  const { context, page } = await fresh();
-  try {
+  await s.closing(fresh(), async ({ context, page }) => {
     const cdp = await context.newCDPSession(page);
     const events = [];
     cdp.on("Tracing.dataCollected", (d) => events.push(...d.value));
@@ -209,14 +193,11 @@ test("the start forces no layout before the splash is painted", async () => {
     const during = forced.filter((e) => e.args.beginData.stackTrace.some((f) => /_zx_start/.test(f.functionName)));
     assert.ok(events.some((e) => e.name === "Layout"), "the trace sees layouts");
     assert.deepEqual(during.map((e) => `${e.name} ${(e.dur / 1000).toFixed(1)} ms`), [], "no pass forced while the program starts");
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("every face is in when the first screen after the splash is made, even clicked at once", async () => {
-  const { context, page, errors } = await fresh();
-  try {
+  await s.closing(fresh(), async ({ page, errors }) => {
     // Seen in the same task that made the screen (and measured its captions).
     await page.addInitScript(() => {
       new MutationObserver((records) => {
@@ -234,7 +215,5 @@ test("every face is in when the first screen after the splash is made, even clic
     assert.equal(faces.length, 7);
     assert.deepEqual(faces.filter((f) => !f.endsWith(": loaded")), []);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

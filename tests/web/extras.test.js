@@ -11,8 +11,8 @@ const TITLE = "System error #243.";
 
 const session = s.session();
 
+// On a page whose clock is paused (session.withPage).
 async function threeStackedBoxes(page) {
-  await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
   await s.toOptions(page);
   await s.click(page, "Form3", "check3");
   await s.click(page, "Form3", "Command1");
@@ -44,8 +44,7 @@ async function expectBackOnOptions(page) {
 }
 
 test("stacked boxes dismissed first opened first: the handlers wait for the boxes above", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     const boxes = await threeStackedBoxes(page);
     const ids = [];
     for (const b of boxes) ids.push(await b.getAttribute("data-box"));
@@ -58,26 +57,20 @@ test("stacked boxes dismissed first opened first: the handlers wait for the boxe
     await page.locator(`[data-box="${ids[2]}"]`).getByRole("button", { name: "OK" }).click();
     await expectBackOnOptions(page);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("stacked boxes dismissed last opened first: the tool leaves and closes the others", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     await threeStackedBoxes(page);
     await page.keyboard.press("Enter");  // OK on the top box
     await expectBackOnOptions(page);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("the failed run stacks boxes up to the layer's bound and no further", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     await threeStackedBoxes(page);
     // 500 boxes at most (Runtime::kMaxOpenBoxes); a tick every 340 ms.
     await page.clock.runFor(520 * TICK);
@@ -86,7 +79,5 @@ test("the failed run stacks boxes up to the layer's bound and no further", async
     await page.keyboard.press("Enter");
     await expectBackOnOptions(page);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -10,8 +10,7 @@ const s = require("./support.js");
 const session = s.session();
 
 test("each strike draws pixel-exact, regular and bold", async () => {
-  const { page, context, errors } = await session.open();
-  try {
+  await session.withPage({}, async ({ page, errors }) => {
     const sample = "Форматирование HDD: 0123456789 ВНИМАНИЕ!!! abc";
     for (const size of [11, 13, 16]) {
       for (const bold of [false, true]) {
@@ -53,7 +52,5 @@ test("each strike draws pixel-exact, regular and bold", async () => {
       }
     }
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

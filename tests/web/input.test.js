@@ -9,9 +9,7 @@ const s = require("./support.js");
 const session = s.session();
 
 test("Space held on a button presses it; the click comes on release", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
-    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     await s.screen(page, "Form4").getByRole("button", { name: "Начать" }).click();
     // The welcome box's focused OK (the first in its tab order).
     const ok = s.control(page, "Form1", "Command2");
@@ -30,15 +28,11 @@ test("Space held on a button presses it; the click comes on release", async () =
     await s.screen(page, "Form2").waitFor();
     assert.equal(await s.screen(page, "Form1").count(), 0, "the click on release moved on");
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("the focus leaves a button that hides under the pointer", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
-    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     await s.toOptions(page);
     const focused = () => page.locator('[data-screen="Form3"] .focus').getAttribute("data-control");
     const active = () => page.evaluate(() => document.activeElement && document.activeElement.dataset.control);
@@ -57,7 +51,5 @@ test("the focus leaves a button that hides under the pointer", async () => {
     await page.keyboard.press("ArrowDown");
     assert.equal(await s.control(page, "Form3", "Option3").getAttribute("aria-checked"), "true");
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

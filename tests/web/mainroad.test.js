@@ -15,9 +15,7 @@ const warnings = [
 ];
 
 test("the main road from the splash to the end", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
-    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     const beeps = () => page.evaluate(() => ZPage.beeps);
     const left = async (key) => (await s.control(page, "Form2", key).boundingBox()).x -
       (await page.locator('[data-screen="Form2"] .client').boundingBox()).x;
@@ -91,15 +89,11 @@ test("the main road from the splash to the end", async () => {
     assert.equal(await page.getByRole("dialog").count(), 0, "no screen is left");
     assert.equal(await page.evaluate(() => ZPage.fibers()), 0, "no handler is left waiting");
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("the about box opens at its place and its close box ends the program", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
-    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     await s.toMainScreen(page);
     await s.click(page, "Form2", "Image2");
     const about = s.screen(page, "Form5");
@@ -107,15 +101,11 @@ test("the about box opens at its place and its close box ends the program", asyn
     await about.getByRole("button", { name: "Закрыть окно" }).click();
     await page.getByRole("status").filter({ hasText: "Программа завершена." }).waitFor({ state: "visible" });
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("the keyboard on the options: arrows within a group, Tab from stop to stop", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
-    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     await s.toOptions(page);
     const option = (key) => s.control(page, "Form3", key);
     const focused = () => page.locator('[data-screen="Form3"] .focus').getAttribute("data-control");
@@ -140,15 +130,11 @@ test("the keyboard on the options: arrows within a group, Tab from stop to stop"
     assert.equal(await s.screen(page, "Form3").count(), 1);
     assert.equal(await s.box(page).count(), 0);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test("a page that slept skips the ticks it missed instead of bursting", async () => {
-  const { page, context, errors } = await session.open({ clock: true });
-  try {
-    await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
     await s.toOptions(page);
     await s.screen(page, "Form3").getByRole("button", { name: "Форматировать" }).click();
     const bar = s.control(page, "format", "pbr");
@@ -163,7 +149,5 @@ test("a page that slept skips the ticks it missed instead of bursting", async ()
     await page.clock.runFor(1);
     assert.equal(await bar.getAttribute("aria-valuenow"), "3", "back on the grid of its deadlines");
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -153,62 +153,24 @@ async function checkIdleScrollBar(page, form, key, scale) {
 
 for (const scale of [1, 2]) {
   test(`every caption of every screen on whole pixels at ${scale}x`, async () => {
-    const { page, context, errors } = await session.open({ clock: true, scale });
-    const ctx2 = await session.browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: scale });
-    try {
-      await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
-      const seen = new Set();
-      const check = async (p, name) => {
-        await checkShown(p, name, scale);
-        seen.add(name);
-      };
-      await check(page, "Form4");
-      await s.screen(page, "Form4").getByRole("button", { name: "Начать" }).click();
-      await check(page, "Form1");
-      await s.click(page, "Form1", "Command1");
-      await check(page, "Form2");
-      await page.keyboard.press("Space");
-      await s.box(page).waitFor();
-      await check(page, "Form2");  // with the first warning's box above it
-      await page.keyboard.press("Enter");
-      await s.box(page).waitFor({ state: "detached" });
-      await s.click(page, "Form2", "Image2");
-      await check(page, "Form5");
-      await s.click(page, "Form5", "Command1");
-      await s.click(page, "Form2", "Command2");
-      await check(page, "Form3");
-      for (const [option, tool, back] of [["check3", "drvspase", "Command2"], ["check4", "calc", "Command12"], ["check2", "scand", "Command1"]]) {
-        await s.click(page, "Form3", option);
-        await s.click(page, "Form3", "Command1");
-        await check(page, tool);
-        if (tool === "scand") await checkIdleScrollBar(page, "scand", "Text1", scale);
-        await s.click(page, tool, back);
-        await s.screen(page, "Form3").waitFor();
+    const seen = new Set();
+    const check = async (p, name) => {
+      await checkShown(p, name, scale);
+      seen.add(name);
+    };
+    // The formatting run and the credits where they end.
+    const ends = { "format-end": "format", "titri-end": "titri" };
+    await session.tour({ scale }, async (page, stop) => {
+      if (stop.box === 64) return check(page, "Form2");  // with the first warning's box above it
+      if (stop.box) return;
+      if (stop.later) {
+        if (ends[stop.name]) await check(page, ends[stop.name]);  // "100" and the finish button; the roll's end
+        return;
       }
-      await s.click(page, "Form3", "Command2");
-      await check(page, "format");
-      await page.clock.runFor(100 * 300 + 50);
-      await check(page, "format");  // at the end of the run: "100" and the finish button
-      await s.click(page, "format", "Command2");
-      await page.clock.runFor(221 * 5 + 50);
-      await check(page, "titri");
-      await s.click(page, "titri", "Command1");
-      await check(page, "Formlast");
-
-      const p2 = await ctx2.newPage();
-      await p2.goto(session.server.url);
-      await s.screen(p2, "Form4").waitFor();
-      await s.toOptions(p2);
-      await s.click(p2, "Form3", "check1");
-      await s.click(p2, "Form3", "Command1");
-      await check(p2, "save");
-      await s.click(p2, "save", "Command1");
-      await check(p2, "save2");
-      assert.equal(seen.size, 13, "every screen checked");
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-      await ctx2.close();
-    }
+      if (stop.name === "titri") return;  // checked once it has rolled
+      await check(page, stop.name);
+      if (stop.name === "scand") await checkIdleScrollBar(page, "scand", "Text1", scale);
+    });
+    assert.equal(seen.size, 13, "every screen checked");
   });
 }

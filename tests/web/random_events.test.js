@@ -123,9 +123,7 @@ test("every rule the page shows holds after every real event", async () => {
   const t0 = Date.now();
   while (done < count && !failure) {
     programs++;
-    const { page, context, errors } = await session.open({ clock: true });
-    try {
-      await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+    await session.withPage({ clock: true }, async ({ page, errors }) => {
       const life = [];
       let now = await state(page);
       while (done < count && !failure && !now.ended) {
@@ -182,9 +180,7 @@ test("every rule the page shows holds after every real event", async () => {
             life.map((x, i) => `  ${i + 1}. ${describe(x)}`).join("\n");
         }
       }
-    } finally {
-      await context.close();
-    }
+    });
   }
   const seconds = (Date.now() - t0) / 1000;
   console.log(`${done} page events in ${seconds.toFixed(2)} s (${(done / seconds).toFixed(0)} a second), ${programs} programs, ` +

@@ -8,8 +8,7 @@ const s = require("./support.js");
 const session = s.session();
 
 test("the splash paints, and the run's bar rises on real time", async () => {
-  const { page, context, errors } = await session.open();
-  try {
+  await session.withPage({}, async ({ page, errors }) => {
     // From the start of navigation to the first frame with the splash.
     const painted = await page.evaluate(() => new Promise((resolve) => {
       const wait = () => (ZPage.started ? resolve(ZPage.started) : requestAnimationFrame(wait));
@@ -33,7 +32,5 @@ test("the splash paints, and the run's bar rises on real time", async () => {
     // early), and in headless Chromium well within a few seconds.
     assert.ok(took >= 1100, `five ticks took ${took} ms`);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -124,9 +124,7 @@ const KNOWN = {};
 
 for (const scenario of sc.all()) {
   test(`scenario ${scenario.name}`, async () => {
-    const { page, context, errors } = await session.open({ clock: true });
-    try {
-      await page.clock.pauseAt(new Date("2026-01-01T12:01:00Z"));
+    await session.withPage({ clock: true }, async ({ page, errors }) => {
       const got = await sc.run(scenario, port(page));
       if (trace) scenario.steps.forEach((st, i) => console.log([st.source, ...(got[i] || []).map((l) => `  ${l}`)].join("\n")));
       const known = KNOWN[scenario.name];
@@ -139,9 +137,7 @@ for (const scenario of sc.all()) {
         assert.equal(sc.compare(scenario, got), "");
       }
       assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }
 

@@ -7,19 +7,19 @@ const s = require("./support.js");
 
 const session = s.session();
 
+// Every way to make an AudioContext throws, and counts the asking.
+function refuseAudio() {
+  window.audioAsked = 0;
+  const refuse = function () {
+    window.audioAsked++;
+    throw new DOMException("audio is not allowed here", "NotAllowedError");
+  };
+  window.AudioContext = refuse;
+  window.webkitAudioContext = refuse;
+}
+
 test("a refused AudioContext is asked for once and the page goes on silently", async () => {
-  const { page, context, errors } = await session.open({
-    init: () => {
-      window.audioAsked = 0;
-      const refuse = function () {
-        window.audioAsked++;
-        throw new DOMException("audio is not allowed here", "NotAllowedError");
-      };
-      window.AudioContext = refuse;
-      window.webkitAudioContext = refuse;
-    },
-  });
-  try {
+  await session.withPage({ init: refuseAudio }, async ({ page, errors }) => {
     await s.toMainScreen(page);
     // Gestures of both kinds, each of which would set the sound up.
     for (let i = 0; i < 3; i++) {
@@ -36,7 +36,5 @@ test("a refused AudioContext is asked for once and the page goes on silently", a
     assert.equal(await page.evaluate(() => ZPage.beeps), 4, "the warnings' beeps still reach the page");
     assert.equal(await page.evaluate(() => ZPage.tones), 0, "and none is played");
     assert.deepEqual(errors, [], "no page error and no console error");
-  } finally {
-    await context.close();
-  }
+  });
 });

@@ -7,6 +7,7 @@ const { spawn, execFileSync } = require("node:child_process");
 const path = require("node:path");
 const fs = require("node:fs");
 const { pathToFileURL } = require("node:url");
+const assert = require("node:assert/strict");
 const { chromium } = require("playwright-core");
 
 const root = path.resolve(__dirname, "../..");
@@ -144,6 +145,20 @@ async function centre(locator) {
   return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
 }
 
+// Where a test's virtual clock stops (open()'s clock starts a minute before).
+const PAUSED_AT = new Date("2026-01-01T12:01:00Z");
+
+// Runs body on the page that opened resolves to ({ page, context, ... }),
+// and closes the page's context after, whatever happens.
+async function closing(opened, body) {
+  const p = await opened;
+  try {
+    return await body(p);
+  } finally {
+    await p.context.close();
+  }
+}
+
 // The server and the browser that the tests of one file share: started
 // before the first test, stopped after the last.
 function session() {
@@ -153,6 +168,20 @@ function session() {
     browser: null,
     open(options) {
       return open(it.browser, it.server.url, options);
+    },
+    // A test's page, opened with open()'s options: body({ page, context,
+    // errors }) runs on it, with clock: true on the virtual clock paused at
+    // once (from there on no time passes but what the test lets pass), and
+    // the page is closed after, whatever happens.
+    withPage(options, body) {
+      return closing(it.open(options), async (p) => {
+        if (options.clock) await p.page.clock.pauseAt(PAUSED_AT);
+        return body(p);
+      });
+    },
+    // The tour of every screen (tour(), below) on this session's pages.
+    tour(options, at) {
+      return tour(it, options, at);
     },
   };
   before(async () => {
@@ -170,8 +199,8 @@ function session() {
   return it;
 }
 
-module.exports = { serve, serveFolder, launch, open, session, screen, control, box, centre, root, site, pageKind,
-  missingCharacters, fontCharacters, shown };
+module.exports = { serve, serveFolder, launch, open, closing, session, screen, control, box, centre, root, site,
+  pageKind, missingCharacters, fontCharacters, shown };
 
 // ---- the design tables against the page --------------------------------------
 
@@ -265,8 +294,100 @@ async function toOptions(page) {
   await screen(page, "Form3").waitFor();
 }
 
+// ---- the tour of every screen --------------------------------------------------
+
+// The extra tools, each by its option on the options screen and its way back.
+const TOOLS = [["check3", "drvspase", "Command2"], ["check4", "calc", "Command12"], ["check2", "scand", "Command1"]];
+
+// The stops a while after a screen opened, in ms, between two of its timer's
+// ticks (the Qt host's pictures are taken at the same times): the
+// formatting run from the rude reply's box on, a few seconds in and at its
+// end (the bar full, its button shown); the credits; the backup's wait.
+const LATER = { "format-run": 6150, "format-end": 100 * 300 + 150, "titri-end": 1500, "save2-run": 3100 };
+
+// Every screen of the program, every box style, and the screens whose timer
+// runs a while in, on two pages of the session on the virtual clock, paused
+// (options as open()'s): the splash, the welcome, the main screen with its
+// three warnings, the about box, the options and the three tools, the
+// formatting run (with the rude reply to "Отмена") and its end, the credits,
+// the farewell; then, in a program of its own, the backup tool and its wait
+// screen. at(page, stop) is called at every stop: stop.name is the screen's
+// name as it opens, "msgbox-STYLE" for a box (stop.box its style, the box
+// open above stop.screen, closed by Enter after), or a name of LATER (stop.later
+// its time) for stop.screen a while in. Neither page may show an error.
+async function tour(session, options, at) {
+  const clocked = { ...options, clock: true };
+  const opened = async (page, name) => {
+    await screen(page, name).waitFor();
+    await at(page, { name, screen: name });
+  };
+  const boxOn = async (page, under, style) => {
+    const b = box(page);
+    await b.waitFor();
+    await at(page, { name: `msgbox-${style}`, screen: under, box: style });
+    await page.keyboard.press("Enter");
+    await b.waitFor({ state: "detached" });
+  };
+  const later = (page, name, on) => at(page, { name, screen: on, later: LATER[name] });
+
+  await session.withPage(clocked, async ({ page, errors }) => {
+    await opened(page, "Form4");
+    await screen(page, "Form4").getByRole("button", { name: "Начать" }).click();
+    await opened(page, "Form1");
+    await click(page, "Form1", "Command1");
+    await opened(page, "Form2");
+    // The warnings' boxes, one of each style.
+    for (const style of [64, 16, 32]) {
+      await page.keyboard.press("Space");
+      await boxOn(page, "Form2", style);
+    }
+    await click(page, "Form2", "Image2");
+    await opened(page, "Form5");
+    await click(page, "Form5", "Command1");
+    await screen(page, "Form2").waitFor();
+    await click(page, "Form2", "Command2");
+    await opened(page, "Form3");
+    for (const [option, tool, back] of TOOLS) {
+      await click(page, "Form3", option);
+      await click(page, "Form3", "Command1");
+      await opened(page, tool);
+      await click(page, tool, back);
+      await screen(page, "Form3").waitFor();
+    }
+    await click(page, "Form3", "Command2");
+    await opened(page, "format");
+    await click(page, "format", "Command1");  // "Отмена": a rude reply
+    await boxOn(page, "format", 48);
+    await page.clock.runFor(LATER["format-run"]);
+    await later(page, "format-run", "format");
+    await page.clock.runFor(LATER["format-end"] - LATER["format-run"]);
+    await later(page, "format-end", "format");
+    await click(page, "format", "Command2");
+    await opened(page, "titri");
+    await page.clock.runFor(LATER["titri-end"]);
+    await later(page, "titri-end", "titri");
+    await click(page, "titri", "Command1");
+    await opened(page, "Formlast");
+
+    // The backup tool and its wait screen, in a program of their own.
+    await session.withPage(clocked, async ({ page: p2, errors: errors2 }) => {
+      await toOptions(p2);
+      await click(p2, "Form3", "check1");
+      await click(p2, "Form3", "Command1");
+      await opened(p2, "save");
+      await click(p2, "save", "Command1");
+      await opened(p2, "save2");
+      await p2.clock.runFor(LATER["save2-run"]);
+      await later(p2, "save2-run", "save2");
+      assert.deepEqual(errors2, [], "no error on the backup tool's page");
+    });
+    assert.deepEqual(errors, [], "no error on the tour's page");
+  });
+}
+
 module.exports.designs = designs;
 module.exports.checkGeometry = checkGeometry;
 module.exports.click = click;
 module.exports.toMainScreen = toMainScreen;
 module.exports.toOptions = toOptions;
+module.exports.LATER = LATER;

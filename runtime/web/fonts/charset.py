@@ -29,7 +29,7 @@ def charset(root):
             if path.suffix in (".cpp", ".h"):
                 for s in literals(path.read_text(encoding="utf-8")):
                     chars.update(s)
-    for path in sorted((root / "runtime/web").glob("*")):
+    for path in sorted((root / "runtime/web").rglob("*")):
         if path.suffix in (".js", ".html"):
             chars.update(path.read_text(encoding="utf-8"))
     # Line breaks and other controls are no glyphs.
