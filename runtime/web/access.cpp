@@ -70,4 +70,16 @@ std::map<const Control*, int> readingOrder(const Form& form) {
     return order;
 }
 
+std::string groupName(const Form& form, const Control& frame) {
+    if (!frame.Caption().empty()) return frame.Caption();
+    const auto order = readingOrder(form);
+    const Control* first = nullptr;
+    for (const auto& cp : form.controls()) {
+        const Control& c = *cp;
+        if (c.kind() != Kind::Label || c.Caption().empty() || c.container() != &frame) continue;
+        if (!first || order.at(&c) < order.at(first)) first = &c;
+    }
+    return first ? first->Caption() : form.design().caption;
+}
+
 }  // namespace rt::web

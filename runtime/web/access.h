@@ -19,6 +19,10 @@ std::string pictureName(const std::string& file);
 // left on its line; the screen's caption where there is none.
 std::string labelFor(const Form& form, const Control& bar);
 
+// A frame is named by its caption; one without is named by the first label
+// inside it, as it is read (the screen's caption where there is none).
+std::string groupName(const Form& form, const Control& frame);
+
 // The order a screen reader meets the controls in: those that take the
 // focus in their tab order, then the others as a page is read, line by line
 // from the top, each line from the left.

@@ -14,7 +14,7 @@ from pathlib import Path
 # What the served page loads: the page itself, the program, its pictures,
 # faces and icons. Not the one-file page, the licence texts or the
 # precompressed copies (a server picks those for the names below).
-KEPT = ["index.html", "zornex.js", "zornex.wasm", "favicon.png", "manifest.webmanifest"]
+KEPT = ["index.html", "page-more.css", "zornex.js", "zornex.wasm", "favicon.png", "manifest.webmanifest"]
 KEPT_FOLDERS = [("assets", "*"), ("fonts", "*.woff2"), ("icons", "*.png"), ("page", "*.js")]
 
 

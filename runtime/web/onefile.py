@@ -1,27 +1,39 @@
 #!/usr/bin/python3
-"""Writes the page's HTML from runtime/web/index.html, its styles and
-scripts inline (each script named for the browser's tools by a sourceURL),
-the icon as a data: URL.
+"""Writes the page's HTML from runtime/web/index.html: the first screen
+(written by the build's first_screen tool: FIRST.html and its style sheet
+FIRST.css) inside the desktop, the styles it needs in the head, and what
+shows it before anything else comes (the program's rule for placing it,
+place.wasm, as a block; desktop.js and load.js) inline after it. Inline
+scripts and styles lose their comments and indentation; each script is
+named for the browser's tools by a sourceURL.
 
-    onefile.py TEMPLATE SITE OUT --served
+    onefile.py TEMPLATE SITE FIRST OUT --served
 
-the served page: its other files stay beside it in SITE, preloaded;
+the served page: the rest of the styles (page-more.css) and the page's
+scripts are written into SITE, slimmed the same way, and listed in the page
+for the loader, which fetches them after the first screen's picture;
 
-    onefile.py TEMPLATE SITE OUT [NAME=LICENCE-FILE...]
+    onefile.py TEMPLATE SITE FIRST OUT [NAME=LICENCE-FILE...]
 
 the one self-contained file that also works opened from disk: every file the
 page asks ZLoad.url() for (the program's code, the pictures, the fonts) inside
-it as a block of base64 (the program's code gzipped first), and the licence
-texts as plain-text blocks.
+it as a block of base64 (the program's code gzipped first), what the first
+screen needs before the rest; then the rest of the styles and the scripts;
+and the licence texts as plain-text blocks.
+
+page.css holds the first screen's styles above the line
+"/* ---- beyond the first screen ---- */", the rest below it.
 """
 import base64
 import gzip
+import json
 import re
 import sys
 from pathlib import Path
 
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".jpg": "image/jpeg", ".bmp": "image/bmp", ".svg": "image/svg+xml",
          ".png": "image/png", ".woff2": "font/woff2"}
+MORE = "/* ---- beyond the first screen ---- */"
 
 
 def raw_text(text, what):
@@ -32,6 +44,19 @@ def raw_text(text, what):
     return text
 
 
+def slim_js(text, name):
+    """Without whole-line comments and indentation (a line's code is kept as
+    it is, strings and all), named by a sourceURL."""
+    lines = [line.strip() for line in text.splitlines()]
+    lines = [line for line in lines if line and not line.startswith("//")]
+    return "\n".join(lines) + f"\n//# sourceURL={name}\n"
+
+
+def slim_css(text):
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    return "\n".join(line.strip() for line in text.splitlines() if line.strip()) + "\n"
+
+
 def take(pattern, html, what):
     """Removes the one element that pattern matches, returning both."""
     found = list(re.finditer(pattern, html))
@@ -40,64 +65,84 @@ def take(pattern, html, what):
     return html[:found[0].start()] + html[found[0].end():], found[0]
 
 
+def block(site, name, gzipped=False):
+    data, encoding = (site / name).read_bytes(), ""
+    if gzipped:
+        # A third of the size: less for the page to parse before it can start.
+        data, encoding = gzip.compress(data, compresslevel=9, mtime=0), ' data-encoding="gzip"'
+    text = base64.b64encode(data).decode()
+    return f'<script type="text/plain" data-file="{name}" data-type="{TYPES[Path(name).suffix]}"{encoding}>{text}</script>\n'
+
+
 def main():
-    template, site, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
-    served = sys.argv[4:] == ["--served"]
-    licences = [] if served else [a.split("=", 1) for a in sys.argv[4:]]
+    template, site, first, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4])
+    served = sys.argv[5:] == ["--served"]
+    licences = [] if served else [a.split("=", 1) for a in sys.argv[5:]]
     sources = template.parent
     html = template.read_text(encoding="utf-8")
 
+    # The first screen in the desktop, its places and fonts beside the styles
+    # it needs; the rest of the styles later.
+    page_css = raw_text((sources / "page.css").read_text(encoding="utf-8"), "page.css")
+    if page_css.count(MORE) != 1:
+        sys.exit(f"onefile: page.css holds {page_css.count(MORE)} lines {MORE!r}, expected one")
+    first_css, more_css = (slim_css(part) for part in page_css.split(MORE))
+    first_css += raw_text(first.with_suffix(".css").read_text(encoding="utf-8"), "the first screen's styles")
+    screen = first.with_suffix(".html").read_text(encoding="utf-8").strip()
+    html, at = take(r"<!-- the first screen -->", html, "places for the first screen")
+    html = html[:at.start()] + screen + html[at.start():]
+    html, at = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
+    html = html[:at.start()] + f"<style>\n{first_css}</style>\n" + html[at.start():]
+
     if not served:
-        # Nothing to preload: everything is here; and no manifest: a page
-        # opened from disk is not installed.
+        # Nothing to preload: everything is here; no manifest: a page opened
+        # from disk is not installed.
         html = re.sub(r'<!--[^>]*-->\n(?=<link rel="preload")', "", html)
         html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
         html, _ = take(r'<link rel="manifest"[^>]*>\n', html, "manifests")
-    css = raw_text((sources / "page.css").read_text(encoding="utf-8"), "page.css")
-    html, at = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
-    html = html[:at.start()] + f"<style>\n{css}</style>\n" + html[at.start():]
-    icon = base64.b64encode((site / "favicon.png").read_bytes()).decode()
-    html, at = take(r'<link rel="icon" href="favicon.png">\n', html, "icons")
-    html = html[:at.start()] + f'<link rel="icon" href="data:image/png;base64,{icon}">\n' + html[at.start():]
+        icon = base64.b64encode((site / "favicon.png").read_bytes()).decode()
+        html, at = take(r'<link rel="icon" href="favicon.png">\n', html, "icons")
+        html = html[:at.start()] + f'<link rel="icon" href="data:image/png;base64,{icon}">\n' + html[at.start():]
+        html = html.replace('<html lang="ru">', '<html lang="ru" data-page="one-file">', 1)
 
-    # The loader first, then the page's rooms (every one of page/), then the
-    # page's face to the program, which is made from them.
-    scripts = re.findall(r'<script (?:async|defer) src="([^"]+)"></script>\n', html)
+    # The scripts: the desktop and the loader at once, then the page's rooms
+    # (every one of page/) and the page's face to the program, made of them.
+    scripts = re.findall(r'<script(?: defer)? src="([^"]+)"></script>\n', html)
     rooms = sorted(f"page/{p.name}" for p in (sources / "page").glob("*.js"))
-    if scripts[:1] != ["load.js"] or scripts[-1:] != ["page.js"] or sorted(scripts[1:-1]) != rooms:
-        sys.exit(f"onefile: index.html loads {scripts}, expected load.js, each of {rooms}, page.js")
-    html = re.sub(r'<!--[^>]*-->\n(?=<script (?:async|defer))', "", html)
-    first = html.index("<script ")
-    html = re.sub(r'<script (?:async|defer) src="[^"]+"></script>\n', "", html)
-    code = "".join(f"<script>\n{raw_text((sources / n).read_text(encoding='utf-8'), n)}//# sourceURL={n}\n</script>\n"
-                   for n in scripts)
+    if scripts[:2] != ["desktop.js", "load.js"] or scripts[-1:] != ["page.js"] or sorted(scripts[2:-1]) != rooms:
+        sys.exit(f"onefile: index.html loads {scripts}, expected desktop.js, load.js, each of {rooms}, page.js")
+    html = re.sub(r'<!--[^>]*-->\n(?=<script)', "", html)
+    html = re.sub(r'<script(?: defer)? src="[^"]+"></script>\n', "", html)
+    slim = {n: slim_js(raw_text((sources / n).read_text(encoding="utf-8"), n), n) for n in scripts}
+    inline = lambda names: "".join(f"<script>\n{slim[n]}</script>\n" for n in names)
+    # What the first screen needs before it shows: its picture and face (the
+    # served page has preloaded them) and the rule that places it.
+    now = [block(site, "place.wasm")]
+    if not served:
+        now += [block(site, "assets/splash.jpg"), block(site, "fonts/sans-serif-11.woff2")]
+    at = html.index("</body>")
+    start = "".join(now) + inline(scripts[:2])
 
     if served:
-        # Nothing to fetch before the program can start but the program, its
-        # picture and its face: the loader runs as the head is read and the
-        # page's script once parsed, neither waits for the network.
-        html = html[:first] + code + html[first:]
+        (site / "page-more.css").write_text(more_css, encoding="utf-8")
+        for n in scripts[2:]:
+            (site / n).parent.mkdir(parents=True, exist_ok=True)
+            (site / n).write_text(slim[n], encoding="utf-8")
+        later = json.dumps({"styles": ["page-more.css"], "scripts": scripts[2:]})
+        html = html[:at] + f'<script type="application/json" id="later">{later}</script>\n' + start + html[at:]
         out.write_text(html, encoding="utf-8")
         return
 
-    # The files, the largest and first needed first; the loader starts
+    # The rest of the files, the largest first; the loader starts
     # Emscripten's (zornex.js) from its block.
-    files = ["zornex.wasm", "zornex.js"] + sorted(str(p.relative_to(site)) for p in (site / "assets").iterdir())
+    files = ["zornex.js"] + sorted(str(p.relative_to(site)) for p in (site / "assets").iterdir())
     files += sorted(str(p.relative_to(site)) for p in (site / "fonts").glob("*.woff2"))
-    blocks = []
-    for name in files:
-        data, encoding = (site / name).read_bytes(), ""
-        if name == "zornex.wasm":
-            # A third of the size: less for the page to parse before it can start.
-            data, encoding = gzip.compress(data, compresslevel=9, mtime=0), ' data-encoding="gzip"'
-        kind = TYPES[Path(name).suffix]
-        text = base64.b64encode(data).decode()
-        blocks.append(f'<script type="text/plain" data-file="{name}" data-type="{kind}"{encoding}>{text}</script>\n')
+    files = [f for f in files if f not in ("assets/splash.jpg", "fonts/sans-serif-11.woff2")]
+    blocks = [block(site, "zornex.wasm", gzipped=True)] + [block(site, name) for name in files]
     for ident, path in licences:
         text = raw_text(Path(path).read_text(encoding="utf-8"), path)
         blocks.append(f'<script type="text/plain" id="{ident}">\n{text}</script>\n')
-    # The loader after the blocks it reads.
-    html = html.replace("</body>", "".join(blocks) + code + "</body>", 1)
+    html = (html[:at] + start + "".join(blocks) + f"<style>\n{more_css}</style>\n" + inline(scripts[2:]) + html[at:])
 
     names = ", ".join(f'"{ident}"' for ident, _ in licences)
     notice = ("<!--\nZornex as one page: the program, its styles, pictures and fonts are all inside this file.\n"

@@ -19,6 +19,8 @@ var ZPage = {
   createForm: ZScreens.createForm,
   showForm: ZScreens.showForm,
   pageSize: ZScreens.pageSize,
+  fit: ZScreens.fit,
+  placeForm: ZScreens.placeForm,
   destroyForm: ZScreens.destroyForm,
   setProp: ZKinds.setProp,
   setFocus: ZScreens.setFocus,

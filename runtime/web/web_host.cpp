@@ -18,6 +18,7 @@
 #include "runtime/units.h"
 #include "runtime/web/access.h"
 #include "runtime/web/json.h"
+#include "runtime/web/page_look.h"
 #include "runtime/window_place.h"
 
 namespace rt::web {
@@ -36,13 +37,6 @@ std::string css(const Color& c) {
 double px(float twips) { return double(twipsToPixels(twips)); }
 double exact(float twips) { return double(twips) / kTwipsPerPixel; }
 
-// The page's window around a client area: a 3-pixel border, and a title bar
-// of 18 pixels and a pixel's gap above it.
-FrameMargins frameOf(const FormDesign& d) {
-    if (d.border == FormBorder::None) return {};
-    return {3, 3 + 19, 3, 3};
-}
-
 // The layer's keys by the page's names for them (KeyboardEvent.key).
 Key keyOf(std::string_view name) {
     static const std::pair<std::string_view, Key> names[] = {
@@ -54,19 +48,11 @@ Key keyOf(std::string_view name) {
     return Key::Other;
 }
 
+// The page's kinds of pointer (Pointer Events' pointerType, page/screens.js).
+Pointer pointerOf(int kind) { return kind == 2 ? Pointer::Touch : kind == 1 ? Pointer::Pen : Pointer::Mouse; }
+
 double now() { return emscripten_get_now(); }  // ms, the page's monotonic clock
 TickSchedule::Time nowTime() { return std::chrono::nanoseconds(std::llround(now() * 1e6)); }
-
-// The page's faces: the bitmap strikes as outline fonts of square pixels
-// (crisp at any device scale, so a strike is always drawn as itself) and
-// Tahoma.
-const FaceSet& pageFaces() {
-    static const FaceSet faces{[](int pixels, bool) { return pixels == 11 || pixels == 13 || pixels == 16; },
-                               [] { return true; }, true};
-    return faces;
-}
-
-FontPlan planOf(const FontSpec& f) { return planFont(f, pageFaces()); }
 
 void plan(Json& j, const FontPlan& p) {
     j.open('{')
@@ -147,6 +133,8 @@ EM_JS(void, zpCreateForm, (const char* json), { ZPage.createForm(JSON.parse(UTF8
 EM_JS(void, zpShowForm, (int id, int x, int y), { ZPage.showForm(id, x, y); });
 EM_JS(int, zpPageWidth, (), { return ZPage.pageSize().width; });
 EM_JS(int, zpPageHeight, (), { return ZPage.pageSize().height; });
+EM_JS(void, zpFit, (int id), { ZPage.fit(id); });
+EM_JS(void, zpPlaceForm, (int id, int x, int y), { ZPage.placeForm(id, x, y); });
 EM_JS(void, zpDestroyForm, (int id), { ZPage.destroyForm(id); });
 EM_JS(void, zpSetText, (int id, const char* prop, const char* value), { ZPage.setProp(id, UTF8ToString(prop), UTF8ToString(value)); });
 EM_JS(void, zpSetNumber, (int id, const char* prop, double value), { ZPage.setProp(id, UTF8ToString(prop), value); });
@@ -176,16 +164,18 @@ void WebHost::enter(std::function<void()> work) {
 
 void WebHost::start(std::function<void()> startup) { enter(std::move(startup)); }
 
-void WebHost::pointerMoved(int formId, double x, double y) {
+void WebHost::pointerMoved(int formId, double x, double y, int kind) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    enter([this, f, x, y] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y)); });
+    const Pointer p = pointerOf(kind);
+    enter([this, f, x, y, p] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y), p); });
 }
 
-void WebHost::pointerPressed(int formId, double x, double y) {
+void WebHost::pointerPressed(int formId, double x, double y, int kind) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    enter([this, f, x, y] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y)); });
+    const Pointer p = pointerOf(kind);
+    enter([this, f, x, y, p] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y), p); });
 }
 
 void WebHost::pointerReleased(int formId, double x, double y) {
@@ -335,20 +325,52 @@ void WebHost::createView(Form& form) {
             .num("reading", reading.at(&c));
         if (c.kind() == Kind::Image || c.kind() == Kind::PictureBox) j.str("access", pictureName(cd.picture));
         if (c.kind() == Kind::ProgressBar || c.kind() == Kind::TextBox) j.str("access", labelFor(form, c));
+        if (c.kind() == Kind::Frame) j.str("access", groupName(form, c));
         j.close('}');
     }
     j.close(']').close('}');
     zpCreateForm(j.text().c_str());
 }
 
-void WebHost::showView(Form& form) {
+PixelPoint WebHost::placeOf(const Form& form) const {
     const FormDesign& d = form.design();
     const int w = twipsToPixels(d.clientWidth), h = twipsToPixels(d.clientHeight);
-    PixelPoint at{twipsToPixels(d.left), twipsToPixels(d.top)};
-    if (d.startPosition != StartPosition::Manual)
-        at = centredClientPlace(w, h, frameOf(d), PixelRect{0, 0, zpPageWidth(), zpPageHeight()});
+    const PixelRect area{0, 0, area_.width, area_.height};
+    if (d.startPosition == StartPosition::Manual)
+        return keptClientPlace({twipsToPixels(d.left), twipsToPixels(d.top)}, w, h, pageFrame(d), area);
+    return centredClientPlace(w, h, pageFrame(d), area);
+}
+
+bool WebHost::readArea() {
+    const PixelRect now{0, 0, zpPageWidth(), zpPageHeight()};
+    const bool changed = !(now == area_);
+    area_ = now;
+    return changed;
+}
+
+void WebHost::showView(Form& form) {
+    // The page fits its desktop to the windows with this one among them,
+    // and says what room that leaves; the others go where the layer puts
+    // them on it.
+    zpFit(idOf(form));
+    if (readArea()) placeShown(&form);
+    const PixelPoint at = placeOf(form);
     zpShowForm(idOf(form), at.x, at.y);
     zpSetFocus(idOf(form), form.focused() ? idOf(*form.focused()) : 0);
+}
+
+void WebHost::placeShown(const Form* except) {
+    for (Form* f : runtime_->forms()) {
+        if (f == except || !f->shown()) continue;
+        const PixelPoint at = placeOf(*f);
+        zpPlaceForm(idOf(*f), at.x, at.y);
+    }
+}
+
+void WebHost::refit() {
+    if (ended_ || !runtime_) return;
+    zpFit(0);
+    if (readArea()) placeShown(nullptr);
 }
 
 void WebHost::destroyView(Form& form) { zpDestroyForm(idOf(form)); }
@@ -361,16 +383,8 @@ float WebHost::textWidth(const FontSpec& font, std::string_view text) {
 }
 
 std::string WebHost::linesOf(const Control& c, const std::string& caption) const {
-    // The room the page gives a caption: a label's inside its border, a
-    // push button's inside its edges, an option button's beside its mark.
-    const int width = twipsToPixels(c.Width());
-    int room;
-    switch (c.kind()) {
-    case Kind::Label: room = width - (c.design().border == Border::FixedSingle ? 4 : 0); break;
-    case Kind::PushButton: room = width - 4; break;
-    case Kind::OptionButton: room = width - 17; break;
-    default: return {};
-    }
+    const int room = captionRoom(c);
+    if (room == 0) return {};
     return linesText(caption, runtime_->captionLines(c, caption, float(room)));
 }
 

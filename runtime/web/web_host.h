@@ -18,6 +18,7 @@
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
 #include "runtime/web/fibers.h"
+#include "runtime/window_place.h"
 
 namespace rt::web {
 
@@ -33,9 +34,14 @@ public:
     void start(std::function<void()> startup);
     // The primary button's pointer at a place of a screen's client area, in
     // CSS pixels.
-    void pointerMoved(int formId, double x, double y);
-    void pointerPressed(int formId, double x, double y);
+    // kind: the pointer's (0 a mouse, 1 a pen, 2 a finger), as the page's
+    // Pointer Events say.
+    void pointerMoved(int formId, double x, double y, int kind);
+    void pointerPressed(int formId, double x, double y, int kind);
     void pointerReleased(int formId, double x, double y);
+    // The page's room changed (a resize, a phone turned): the shown screens
+    // go where the layer puts them on the room it has now.
+    void refit();
     // A key (the page's KeyboardEvent.key) down or up. keyTaken() then says
     // whether the layer took it, so that the page lets it go no further (a
     // call that switches fibers returns no value to the page).
@@ -76,6 +82,12 @@ private:
     // The lines of a caption as the layer breaks it in the control's room,
     // as JSON; empty for a kind whose caption is not drawn in lines.
     std::string linesOf(const Control& c, const std::string& caption) const;
+    // Where a screen goes on the page's room (area_), by the layer's rule.
+    PixelPoint placeOf(const Form& form) const;
+    // The page's room as it says now; whether it changed.
+    bool readArea();
+    // Every shown screen but `except` to its place again.
+    void placeShown(const Form* except);
 
     Runtime* runtime_ = nullptr;
     Fibers fibers_;
@@ -85,6 +97,7 @@ private:
     std::vector<Form*> formById_;
     std::vector<Control*> controlById_;
     std::map<int, TickSchedule> schedules_;  // timer id -> its deadlines, while it runs
+    PixelRect area_;                         // the page's room, as last read
     bool ended_ = false;
     bool keyTaken_ = false;
 };

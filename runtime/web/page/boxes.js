@@ -66,32 +66,45 @@ var ZBoxes = (function () {
     ok.appendChild(okLines.cloneNode(true));
     ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
-    ok.addEventListener("mousedown", (e) => { e.preventDefault(); ok.classList.add("down"); });
+    ok.addEventListener("pointerdown", (e) => { e.preventDefault(); ok.classList.add("down"); });
     ok.addEventListener("click", () => dismiss(id));
     body.appendChild(ok);
     win.append(bar, body);
     applyFont(win, b.font);
     desktop().appendChild(win);
     // Centred on its screen; a box opened above others steps down and right
-    // so that each one can be reached. (Its border is 3 pixels, its title
-    // bar 19.)
+    // so that each one can be reached; kept on the desktop's room. (Its
+    // border is 3 pixels, its title bar 19.)
     const w = b.width + 6, h = b.height + 3 + 19 + 3;
-    const owned = forms.get(owner);
-    const r = owned && !owned.el.hidden ? owned.el.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
-    const step = (boxes.length % 12) * 20;
-    win.style.left = Math.round(r.left + (r.width - w) / 2) + step + "px";
-    win.style.top = Math.max(0, Math.round(r.top + (r.height - h) / 2)) + step + "px";
-    boxes.push({ id: id, el: win, owner: owner });
+    const entry = { id: id, el: win, owner: owner, size: { width: w, height: h }, step: (boxes.length % 12) * 20 };
+    boxes.push(entry);
+    // A box larger than the room the screens left: the program places them anew.
+    if (ZScreens.fit(0)) ZScreens.refit();
+    place(entry);
     // In front of everything; the screens' title bars go inactive.
     win.style.zIndex = front();
     if (boxes.length === 1) for (const g of forms.values()) g.el.classList.add("inactive");
     ok.focus({ preventScroll: true });
   }
+  // The owner's place is where the program put it (showForm), in the
+  // desktop's own pixels.
+  function place(box) {
+    const owned = forms.get(box.owner), room = ZDesktop.area, w = box.size.width, h = box.size.height;
+    const r = owned && !owned.el.hidden
+      ? { left: parseFloat(owned.el.style.left), top: parseFloat(owned.el.style.top), width: owned.el.offsetWidth, height: owned.el.offsetHeight }
+      : { left: 0, top: 0, width: room.width, height: room.height };
+    const x = Math.round(r.left + (r.width - w) / 2) + box.step, y = Math.round(r.top + (r.height - h) / 2) + box.step;
+    box.el.style.left = Math.max(0, Math.min(x, room.width - w)) + "px";
+    box.el.style.top = Math.max(0, Math.min(y, room.height - h)) + "px";
+  }
+  function placeAll() { for (const b of boxes) place(b); }
+
   function hideBox(id) {
     const i = boxes.findIndex((b) => b.id === id);
     if (i < 0) return;
     boxes[i].el.remove();
     boxes.splice(i, 1);
+    if (ZScreens.fit(0)) ZScreens.refit();
     if (boxes.length) boxes[boxes.length - 1].el.querySelector(".btn").focus({ preventScroll: true });
     else {
       const active = ZScreens.active();
@@ -113,5 +126,5 @@ var ZBoxes = (function () {
     else if (!down && k === " " && ok.classList.contains("down")) dismiss(boxes[boxes.length - 1].id);
   }
 
-  return { open: boxes, showBox, hideBox, boxKey };
+  return { open: boxes, showBox, hideBox, boxKey, placeAll };
 })();

@@ -23,14 +23,20 @@ var ZRun = (function () {
   // A person's first key or press comes after the first frame whatever the
   // timers say (they may be held, as a test's clock holds them): the focus
   // must be where the program put it before that input is handled.
-  for (const type of ["keydown", "mousedown"]) document.addEventListener(type, markPainted, true);
-  // Called by the loader (load.js) once the program and the splash's face are in.
-  function start() {
+  for (const type of ["keydown", "pointerdown"]) document.addEventListener(type, markPainted, true);
+  // Called by the loader (load.js) once the program and the splash's face
+  // are in, with what was pressed and keyed on the first screen before: that
+  // goes to the program once every face is in (the next screen's captions
+  // are measured in them).
+  function start(early = []) {
     call(() => Module._zx_start());
+    // From now on the program places the windows when the page's room changes.
+    ZDesktop.onChange(ZScreens.refit);
     requestAnimationFrame(() => {
       started = performance.now();
       setTimeout(markPainted);
     });
+    if (early.length) document.fonts.ready.then(() => ZScreens.replay(early));
   }
 
   function quit() {
