@@ -46,6 +46,5 @@ TEST(WindowPlace, AWindowAtItsDesignPlaceIsKeptWholeOnTheWorkArea) {
         {"wider than the work area: its frame's corner on it", {252, 208}, 400, 159, {0, 0, 320, 568}, {3, 208}},
         {"a work area off the corner", {0, 0}, 264, 159, {10, 40, 800, 600}, {13, 62}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(keptClientPlace(c.design, c.width, c.height, frame, c.area), c.at) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(keptClientPlace(c.design, c.width, c.height, frame, c.area), c.at) << c.what;
 }
