@@ -18,8 +18,10 @@ var ZDesktop = (function () {
 
   // The visible part of the page in CSS pixels, at the page's own zoom (a
   // pinch into the page changes nothing here), read once and on each change:
-  // read while the program lays a screen out, it would force a layout there
-  // and then.
+  // read while the page is being read or the program lays a screen out, it
+  // would force a layout there and then. The first time it comes from the
+  // browser's own first layout (a ResizeObserver hears of it before the
+  // first paint).
   function measure() {
     const v = window.visualViewport;
     if (v) return { width: v.width * v.scale, height: v.height * v.scale };
@@ -73,8 +75,21 @@ var ZDesktop = (function () {
     return { x: p >> 16, y: (p << 16) >> 16 };
   }
 
-  // The first screen as the build wrote it, while the program is not there.
+  // The first screen as the build wrote it, while the program is not there,
+  // placed once the browser has laid the page out (and again on a change).
   const first = () => document.getElementById("first-screen");
+  function showFirst() {
+    if (!first() || !window.ResizeObserver) return placeFirst();
+    let seen = false;
+    new ResizeObserver((entries) => {
+      const box = entries[entries.length - 1].contentRect;
+      if (!seen) {
+        seen = true;
+        if (!view && (!window.visualViewport || window.visualViewport.scale === 1)) view = { width: box.width, height: box.height };
+        if (!changed) placeFirst();
+      }
+    }).observe(document.documentElement);
+  }
   function placeFirst() {
     const win = first();
     if (!win) return;
@@ -99,6 +114,7 @@ var ZDesktop = (function () {
 
   return {
     fit,
+    showFirst,
     placeFirst,
     first,
     // Called on every change of the visible part once the program places the windows.

@@ -99,7 +99,7 @@ var ZLoad = (function () {
       img.src = u;
       picture = img.decode().catch(() => {});
     }
-    ZDesktop.placeFirst();
+    ZDesktop.showFirst();
   }
   const splashFonts = blocked ? Promise.resolve() : loadFaces((f) => splashFaces.includes(f));
   if (first) splashFonts.then(() => first.classList.add("face-in"));
@@ -134,10 +134,13 @@ var ZLoad = (function () {
     if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", resolve);
     else resolve();
   });
-  // The served page lists what it fetches afterwards; the one file holds it
-  // all, further down.
+  // What the page fetches afterwards: files beside the served page, blocks
+  // further down the one file.
   const later = document.getElementById("later");
-  const rest = Promise.all([picture, parsed]);
+  // After the frame that shows the picture, so that nothing of the rest
+  // (compiling the program, reading the scripts) holds that frame up.
+  const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  const rest = Promise.all([picture, parsed]).then(painted);
 
   let code = null;
   // Emscripten's loader (zornex.js) takes the compiled code from here
@@ -174,9 +177,9 @@ var ZLoad = (function () {
       if (later) {
         const files = JSON.parse(later.textContent);
         for (const href of files.styles) {
-          document.head.appendChild(Object.assign(document.createElement("link"), { rel: "stylesheet", href }));
+          document.head.appendChild(Object.assign(document.createElement("link"), { rel: "stylesheet", href: url(href) }));
         }
-        pageScripts = files.scripts.reduce((done, src) => done.then(() => script(src)), Promise.resolve());
+        pageScripts = files.scripts.reduce((done, src) => done.then(() => script(url(src))), Promise.resolve());
       }
       return pageScripts.then(() => script(url("zornex.js")));
     }).catch((e) => console.error("zornex: " + e));

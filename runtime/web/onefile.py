@@ -16,10 +16,10 @@ for the loader, which fetches them after the first screen's picture;
     onefile.py TEMPLATE SITE FIRST OUT [NAME=LICENCE-FILE...]
 
 the one self-contained file that also works opened from disk: every file the
-page asks ZLoad.url() for (the program's code, the pictures, the fonts) inside
-it as a block of base64 (the program's code gzipped first), what the first
-screen needs before the rest; then the rest of the styles and the scripts;
-and the licence texts as plain-text blocks.
+page asks ZLoad.url() for (the program's code, the pictures, the fonts, the
+rest of the styles and the page's scripts) inside it as a block of base64
+(the program's code gzipped first), what the first screen needs before the
+rest; and the licence texts as plain-text blocks.
 
 page.css holds the first screen's styles above the line
 "/* ---- beyond the first screen ---- */", the rest below it.
@@ -74,6 +74,11 @@ def block(site, name, gzipped=False):
     return f'<script type="text/plain" data-file="{name}" data-type="{TYPES[Path(name).suffix]}"{encoding}>{text}</script>\n'
 
 
+def text_block(name, text, kind):
+    data = base64.b64encode(text.encode("utf-8")).decode()
+    return f'<script type="text/plain" data-file="{name}" data-type="{kind}">{data}</script>\n'
+
+
 def main():
     template, site, first, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4])
     served = sys.argv[5:] == ["--served"]
@@ -123,13 +128,16 @@ def main():
     at = html.index("</body>")
     start = "".join(now) + inline(scripts[:2])
 
+    # The rest is listed for the loader, which asks for it once the first
+    # screen's picture is in: files beside the served page, blocks of the one
+    # file (its scripts run only then, not as the page is read).
+    later = f'<script type="application/json" id="later">{json.dumps({"styles": ["page-more.css"], "scripts": scripts[2:]})}</script>\n'
     if served:
         (site / "page-more.css").write_text(more_css, encoding="utf-8")
         for n in scripts[2:]:
             (site / n).parent.mkdir(parents=True, exist_ok=True)
             (site / n).write_text(slim[n], encoding="utf-8")
-        later = json.dumps({"styles": ["page-more.css"], "scripts": scripts[2:]})
-        html = html[:at] + f'<script type="application/json" id="later">{later}</script>\n' + start + html[at:]
+        html = html[:at] + later + start + html[at:]
         out.write_text(html, encoding="utf-8")
         return
 
@@ -139,10 +147,12 @@ def main():
     files += sorted(str(p.relative_to(site)) for p in (site / "fonts").glob("*.woff2"))
     files = [f for f in files if f not in ("assets/splash.jpg", "fonts/sans-serif-11.woff2")]
     blocks = [block(site, "zornex.wasm", gzipped=True)] + [block(site, name) for name in files]
+    blocks += [text_block(n, slim[n], "text/javascript") for n in scripts[2:]]
+    blocks.append(text_block("page-more.css", more_css, "text/css"))
     for ident, path in licences:
         text = raw_text(Path(path).read_text(encoding="utf-8"), path)
         blocks.append(f'<script type="text/plain" id="{ident}">\n{text}</script>\n')
-    html = (html[:at] + start + "".join(blocks) + f"<style>\n{more_css}</style>\n" + inline(scripts[2:]) + html[at:])
+    html = html[:at] + later + start + "".join(blocks) + html[at:]
 
     names = ", ".join(f'"{ident}"' for ident, _ in licences)
     notice = ("<!--\nZornex as one page: the program, its styles, pictures and fonts are all inside this file.\n"

@@ -158,8 +158,8 @@ test("the splash's captions are not drawn before their face is in, nor is the pr
     await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun);
     // The start would follow the runtime's within the same task: two frames on, it has not come.
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-    const hidden = await page.locator("#first-screen .lines").evaluateAll((els) => els.map((e) => getComputedStyle(e).visibility));
-    assert.deepEqual(hidden, ["hidden", "hidden"], "the captions wait for their face");
+    const hidden = await page.locator("#first-screen .lines").evaluateAll((els) => els.map((e) => getComputedStyle(e).display));
+    assert.deepEqual(hidden, ["none", "none"], "the captions wait for their face");
     assert.equal(await page.locator("[data-screen]:not(#first-screen)").count(), 0, "no screen of the program while the face is held");
     release();
     await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
