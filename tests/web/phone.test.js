@@ -29,9 +29,15 @@ async function checkWhole(page, where) {
       return { name: w.dataset.screen || `box ${w.getAttribute("aria-label")}`, x: b.x, y: b.y, right: b.right, bottom: b.bottom,
         client: { x: c.x, y: c.y, width: c.width, height: c.height } };
     });
-    return { view, wins, scale: ZDesktop.scale, area: ZDesktop.area };
+    const desk = document.getElementById("desktop").getBoundingClientRect();
+    return { view, wins, scale: ZDesktop.scale, area: ZDesktop.area, desk: { width: desk.width, height: desk.height },
+      pageWidth: document.documentElement.scrollWidth };
   });
   assert.ok(r.wins.length > 0, `${where}: a window`);
+  // The page keeps the phone's width: the desktop fills it, nothing lies beyond.
+  assert.ok(Math.abs(r.desk.width - r.view.width) < 1 && Math.abs(r.desk.height - r.view.height) < 1,
+    `${where}: the desktop drawn ${r.desk.width} x ${r.desk.height} on ${r.view.width} x ${r.view.height}`);
+  assert.ok(r.pageWidth <= r.view.width, `${where}: the page ${r.pageWidth} wide`);
   for (const w of r.wins) {
     const inside = w.x >= -0.01 && w.y >= -0.01 && w.right <= r.view.width + 0.01 && w.bottom <= r.view.height + 0.01;
     assert.ok(inside, `${where}: ${w.name} whole in ${r.view.width} x ${r.view.height} (at ${w.x},${w.y} to ${w.right},${w.bottom}, scale ${r.scale})`);
