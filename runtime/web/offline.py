@@ -8,20 +8,27 @@ new worker that replaces the old cache.
 """
 import hashlib
 import json
+import re
 import sys
 from pathlib import Path
 
-# What the served page loads: the page itself, the program, its pictures,
-# faces and icons. Not the one-file page, the licence texts or the
-# precompressed copies (a server picks those for the names below).
-KEPT = ["index.html", "page-more.css", "zornex.js", "zornex.wasm", "favicon.png", "manifest.webmanifest"]
-KEPT_FOLDERS = [("assets", "*"), ("fonts", "*.woff2"), ("icons", "*.png"), ("page", "*.js")]
+# What the served page loads: the page itself, what its loader fetches later
+# (the list in the page), the program, its pictures, faces and icons. Not the
+# one-file page, the licence texts or the precompressed copies (a server
+# picks those for the names below).
+KEPT = ["index.html", "zornex.js", "zornex.wasm", "favicon.png", "manifest.webmanifest"]
+KEPT_FOLDERS = [("assets", "*"), ("fonts", "*.woff2"), ("icons", "*.png")]
 
 
 def main():
     template, site = Path(sys.argv[1]), Path(sys.argv[2])
-    names = [n for n in KEPT if (site / n).exists()]
-    missing = [n for n in KEPT if n not in names]
+    later = re.search(r'<script type="application/json" id="later">(.*?)</script>', (site / "index.html").read_text("utf-8"))
+    if not later:
+        sys.exit(f"offline: {site}/index.html lists nothing for later")
+    listed = json.loads(later.group(1))
+    kept = KEPT + listed["styles"] + listed["scripts"]
+    names = [n for n in kept if (site / n).exists()]
+    missing = [n for n in kept if n not in names]
     if missing:
         sys.exit(f"offline: {site} lacks {missing}")
     for folder, pattern in KEPT_FOLDERS:

@@ -79,11 +79,12 @@ test("after a first visit the page starts offline and goes down the main road; n
     // The first visit: the worker keeps every file of the page.
     const first = await context.newPage();
     await first.goto(server.url);
-    await s.screen(first, "Form4").waitFor();
+    await first.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
     const before = await kept(first);
     const names = Object.keys(before);
     assert.equal(names.length, 1, `one cache: ${names}`);
-    for (const file of ["/", "/index.html", "/zornex.js", "/zornex.wasm", "/assets/splash.jpg", "/fonts/sans-serif-11.woff2"]) {
+    for (const file of ["/", "/index.html", "/zornex.js", "/zornex.wasm", "/assets/splash.jpg", "/fonts/sans-serif-11.woff2",
+      "/page.js", "/page/screens.js", "/page-more.css"]) {
       assert.ok(before[names[0]].includes(file), `${file} kept`);
     }
     await first.close();
@@ -119,7 +120,7 @@ test("after a first visit the page starts offline and goes down the main road; n
     const errors = [];
     offline.on("pageerror", (e) => errors.push(String(e)));
     await offline.goto(url);
-    await s.screen(offline, "Form4").waitFor();
+    await offline.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
     await s.toOptions(offline);
     await s.click(offline, "Form3", "Command2");
     await s.screen(offline, "format").waitFor();
