@@ -111,7 +111,11 @@ int runTicks(app::Program& program, rt::qt::QtHost& host, const Run& run) {
             closer.start(5);
         });
         t0 = Clock::now();
-        form.runtime().click(form, form.peek("Command1"));  // "Запустить"
+        // "Запустить", clicked at its centre.
+        const rt::Control& start = *form.peek("Command1");
+        const float x = start.Left() + start.Width() / 2, y = start.Top() + start.Height() / 2;
+        form.runtime().pointerPressed(form, x, y);
+        form.runtime().pointerReleased(form, x, y);
         runUntil([&] { return done && !form.loaded(); }, run.ticks * run.intervalMs * 3 + 5000);
     }
     if (!done) {

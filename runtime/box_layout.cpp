@@ -5,6 +5,13 @@
 
 namespace rt {
 
+BoxKey boxKey(Key key, bool down, bool repeat, bool okPressed) {
+    if (repeat) return BoxKey::Nothing;
+    if (down && (key == Key::Enter || key == Key::Escape)) return BoxKey::Dismiss;
+    if (key == Key::Space) return down ? BoxKey::PressOk : okPressed ? BoxKey::Dismiss : BoxKey::Nothing;
+    return BoxKey::Nothing;
+}
+
 BoxLayout layoutMessageBox(std::string_view text, BoxIcon icon, const MeasureText& measure, int lineHeight,
                            int titleWidth, int workAreaWidth) {
     using M = BoxMetrics;

@@ -8,11 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include <cstdint>
+
 #include "runtime/box_icon.h"
 #include "runtime/text_layout.h"
+#include "runtime/types.h"
 #include "runtime/units.h"
 
 namespace rt {
+
+// The classic message font, and its bold in a title bar.
+inline FontSpec boxFont() { return {"MS Sans Serif", 8.25f, false}; }
+inline FontSpec titleFont() { return {"MS Sans Serif", 8.25f, true}; }
+
+// A key on the top box, whose OK holds the focus, as its button takes keys:
+// Enter and Escape dismiss the box at once, Space shows OK pressed going
+// down and dismisses the box coming up (if it went down on this box); a
+// repeat does nothing, nor does any other key.
+enum class BoxKey : std::uint8_t { Nothing, PressOk, Dismiss };
+BoxKey boxKey(Key key, bool down, bool repeat, bool okPressed);
 
 struct BoxLayout {
     int width = 0, height = 0;  // the client area, logical pixels

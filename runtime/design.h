@@ -44,8 +44,10 @@ struct ControlDesign {
     int borderWidth = 1;               // pixels
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends, twips
 
-    // Image and picture box: name of a picture of the program's assets.
+    // Image and picture box: name of a picture of the program's assets, and
+    // what it shows in words, for those who cannot see it.
     std::string picture;
+    std::string pictureText;
     bool stretch = false;
 
     // Progress bar.
@@ -71,6 +73,7 @@ struct FormDesign {
     bool icon = true;
     FontSpec font{"MS Sans Serif", 8.25f, false};
     std::string picture;  // background picture drawn from the top-left corner
+    std::string pictureText;  // what it shows, in words
     std::vector<ControlDesign> controls;  // front to back
     // Controls that take the focus, in tab order: "Name" or "Name(index)".
     std::vector<std::string> tabOrder;

@@ -1,6 +1,7 @@
 #include "runtime/font_plan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/units.h"
 
@@ -39,7 +40,12 @@ FontPlan planFont(const FontSpec& spec, const FaceSet& faces) {
     const int pixels = pointsToPixels(spec.size);
     if (name == kSansSerifFace) {
         if (faces.hasStrike && faces.hasStrike(pixels, spec.bold)) {
-            if (faces.wholePixels) return FontPlan{Face::SansSerifStrike, kSansSerifFace, pixels, spec.bold};
+            const double whole = std::round(faces.scale);
+            if (whole >= 1 && std::abs(faces.scale - whole) < 1e-6) {
+                FontPlan p{Face::SansSerifStrike, kSansSerifFace, pixels, spec.bold};
+                p.strikeScale = int(whole);
+                return p;
+            }
             if (has(faces.hasTahoma)) {
                 // Emboldened as Tahoma's bold is; fitted to the strike, so no
                 // spacing of its own.

@@ -9,9 +9,15 @@
 // is 24 px Tahoma, not the 16 px strike). fonts-wine's Tahoma Bold is hardly
 // heavier than its regular face, so bold Tahoma is the regular face
 // emboldened, a twelfth of its size wider a character as the real bold is.
-// On a screen of more device pixels than pixels a bitmap strike would come
-// out too small: there Tahoma stands in for it, fitted to the strike's line
-// pitch and width. Without the classic faces, the machine's sans face.
+// On a screen of two (three...) device pixels a pixel the strike is drawn
+// at that scale, each of its pixels a square block: what the classic desktop
+// shows at 200 % of a program of its time, which does not scale itself (it
+// is laid out at 96 dots an inch and every pixel of it doubled), so that
+// every caption breaks into the same lines and every box keeps its size, only
+// larger; the raster font mapper, too, grows a bitmap face only by whole
+// multiples. At a scale between whole ones no such multiple fits: Tahoma
+// stands in for the strike there, fitted to its line pitch and width.
+// Without the classic faces, the machine's sans face.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +45,9 @@ struct FontPlan {
     bool boldFace = false;  // the face's own bold (the strike's bold twin, a real bold)
     bool embolden = false;  // the regular face drawn heavier
     int letterSpacing = 0;  // pixels added after each character
+    // A strike's pixels, drawn as blocks of this many device pixels a side
+    // (the screen's scale); 1 for every other face.
+    int strikeScale = 1;
     friend bool operator==(const FontPlan&, const FontPlan&) = default;
 };
 
@@ -48,8 +57,8 @@ struct FaceSet {
     // Whether the bitmap face has a strike of this em size in this weight.
     std::function<bool(int pixels, bool bold)> hasStrike;
     std::function<bool()> hasTahoma;
-    // One device pixel a logical pixel.
-    bool wholePixels = true;
+    // Device pixels a logical pixel.
+    double scale = 1;
 };
 
 inline constexpr const char* kSansSerifFace = "MS Sans Serif";

@@ -255,19 +255,27 @@ namespace {
 // it means anything there, so that no platform acts on it by itself (a
 // toolkit's button moving the focus on an arrow key, say).
 bool takes(const Control* focused, Key key) {
-    if (key == Key::Other) return false;
+    // Escape means something on a box only (it closes it).
+    if (key == Key::Other || key == Key::Escape) return false;
     return key == Key::Tab || !focused || focused->kind() != Kind::TextBox;
 }
 }  // namespace
 
-bool Runtime::keyDown(Form& form, Key key, bool shift, bool repeat) {
+bool Runtime::takesKey(const Form& form, Key key, Modifiers mods, bool down) const {
     if (!form.loaded_ || ended_) return false;
     if (!boxes_.empty()) return true;
+    // Ctrl, Alt and Meta combinations are the platform's and the desktop's.
+    if (down && mods.command()) return false;
+    return takes(form.focus_, key);
+}
+
+bool Runtime::keyDown(Form& form, Key key, Modifiers mods, bool repeat) {
+    const bool taken = takesKey(form, key, mods, true);
+    if (!form.loaded_ || ended_ || !boxes_.empty() || mods.command()) return taken;
     Control* f = form.focus_;
-    const bool taken = takes(f, key);
     switch (key) {
     case Key::Tab:
-        if (Control* next = form.nextFocus(f, shift)) focusOn(form, next);
+        if (Control* next = form.nextFocus(f, mods.shift)) focusOn(form, next);
         break;
     case Key::Enter:
         if (isButton(f) && !repeat) pressFocused(*f);
@@ -287,14 +295,15 @@ bool Runtime::keyDown(Form& form, Key key, bool shift, bool repeat) {
             if (form.loaded_ && next) focusOn(form, next);
         }
         break;
+    case Key::Escape:
     case Key::Other: break;
     }
     return taken;
 }
 
-bool Runtime::keyUp(Form& form, Key key, bool /*shift*/) {
-    if (!form.loaded_ || ended_) return false;
-    if (!boxes_.empty()) return true;
+bool Runtime::keyUp(Form& form, Key key, Modifiers mods) {
+    const bool taken = takesKey(form, key, mods, false);
+    if (!form.loaded_ || ended_ || !boxes_.empty()) return taken;
     Control* f = form.focus_;
     if (key == Key::Space && space_) {
         Control* pressed = space_;
@@ -302,7 +311,7 @@ bool Runtime::keyUp(Form& form, Key key, bool /*shift*/) {
         showPressed(pressed, false);
         if (pressed == f) pressFocused(*f);
     }
-    return takes(f, key);
+    return taken;
 }
 
 void Runtime::tick(Control& timer) {

@@ -78,36 +78,28 @@ public:
     void pointerReleased(Form& form, float x, float y);
 
     // A key went down (repeat: held down, the platform's auto-repeat) or up
-    // on the screen whose window has the keyboard; the form's focus says
-    // which control it is for. True when the layer took the key: the host
-    // lets it go no further. A text box keeps every key but Tab; elsewhere
-    // every key but Key::Other is taken, meaning something or not. Rules: Tab and
-    // Shift+Tab follow Form::nextFocus(); on a push or option button Enter
-    // clicks at once, Space shows the button pressed on key down and clicks
-    // on key up (a repeat clicks nothing, a focus that moved in between
-    // neither); the arrows on an option button select the next or previous
-    // button of its group, and the focus goes with the selection. While a
-    // box is open every key is taken and nothing happens.
-    bool keyDown(Form& form, Key key, bool shift = false, bool repeat = false);
-    bool keyUp(Form& form, Key key, bool shift = false);
+    // on the screen whose window has the keyboard, with the modifiers held;
+    // the form's focus says which control it is for. True when the layer
+    // took the key: the host lets it go no further (takesKey says so
+    // beforehand). Rules: Tab and Shift+Tab follow Form::nextFocus(); on a
+    // push or option button Enter clicks at once, Space shows the button
+    // pressed on key down and clicks on key up (a repeat clicks nothing, a
+    // focus that moved in between neither); the arrows on an option button
+    // select the next or previous button of its group, and the focus goes
+    // with the selection. With Ctrl, Alt or Meta held a key going down
+    // means nothing here and stays the platform's; a key coming up ends
+    // what its going down began, whatever is held by then. While a box is
+    // open every key is taken and nothing happens.
+    bool keyDown(Form& form, Key key, Modifiers mods = {}, bool repeat = false);
+    bool keyUp(Form& form, Key key, Modifiers mods = {});
+    // Whether the layer takes the key on `form` now, going down (or, with
+    // down false, coming up): a text box keeps every key but Tab;
+    // elsewhere every key but Key::Other is taken, meaning something or
+    // not, but for one going down with Ctrl, Alt or Meta. For a host that
+    // must answer for a key without reporting it (a platform's repeated
+    // releases of a held key).
+    bool takesKey(const Form& form, Key key, Modifiers mods = {}, bool down = true) const;
 
-    // ---- the rules' own entry points, which raw input goes through; hosts
-    // that route natively may call them directly. No input reaches a screen
-    // while a box is open (boxes are modal), a disabled control swallows the
-    // mouse, and an option button is selected before its Click.
-
-    // The pointer moved over a control (nullptr: the screen itself), the one
-    // under it as the host's own routing or hitTest() found it.
-    void mouseMove(Form& form, Control* control);
-    // A click on a control (nullptr: the screen itself).
-    void click(Form& form, Control* control);
-    // Space or Enter on the control that holds the focus: a push button's
-    // Click, or an option button's selection.
-    void pressFocused(Control& focused);
-    // An arrow key on an option button: selects the next (step > 0) or the
-    // previous button of its group, wrapping round, and fires its Click, as
-    // a click would. Returns the button that now holds the focus.
-    Control* arrowKey(Control& option, int step);
     // One tick of a timer; ignored unless its screen is loaded and it is on.
     void tick(Control& timer);
     // The window manager asked to close a screen's window.
@@ -128,6 +120,23 @@ public:
     void timerSwitched(Control& timer);
 
 private:
+    // The rules' own steps, which raw input goes through. No input reaches
+    // a screen while a box is open (boxes are modal), a disabled control
+    // swallows the mouse, and an option button is selected before its Click.
+
+    // The pointer moved over a control (nullptr: the screen itself), the
+    // one hitTest() found under it.
+    void mouseMove(Form& form, Control* control);
+    // A click on a control (nullptr: the screen itself).
+    void click(Form& form, Control* control);
+    // Space or Enter on the control that holds the focus: a push button's
+    // Click, or an option button's selection.
+    void pressFocused(Control& focused);
+    // An arrow key on an option button: selects the next (step > 0) or the
+    // previous button of its group, wrapping round, and fires its Click, as
+    // a click would. Returns the button that now holds the focus.
+    Control* arrowKey(Control& option, int step);
+
     // Moves the form's focus and tells the host.
     void focusOn(Form& form, Control* control);
     // The focus leaves a control that can no longer take it.

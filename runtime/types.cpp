@@ -56,6 +56,7 @@ const char* toString(Key k) {
     case Key::Right: return "Right";
     case Key::Up: return "Up";
     case Key::Down: return "Down";
+    case Key::Escape: return "Escape";
     }
     return "?";
 }

@@ -83,9 +83,20 @@ const char* toString(Event e);
 inline constexpr int kTwipsPerPixel = 15;
 
 // The keys the forms layer gives a meaning to, whatever the platform calls
-// them; every other key is Other and stays the platform's (typing into a
-// text box). Shift travels beside the key.
-enum class Key : std::uint8_t { Other, Tab, Enter, Space, Left, Right, Up, Down };
+// them (Escape on a message box only); every other key is Other and stays
+// the platform's (typing into a text box). The modifiers held travel beside
+// the key.
+enum class Key : std::uint8_t { Other, Tab, Enter, Space, Left, Right, Up, Down, Escape };
+
+// The modifier keys held when a key goes down or up, as the platform says.
+struct Modifiers {
+    bool shift = false, ctrl = false, alt = false, meta = false;
+    // Ctrl, Alt or Meta: a combination the platform and the desktop have
+    // their own meanings for (Alt+F4, Ctrl+C, a window manager's keys).
+    constexpr bool command() const { return ctrl || alt || meta; }
+    friend constexpr bool operator==(const Modifiers&, const Modifiers&) = default;
+};
+inline constexpr Modifiers kShift{true};
 
 const char* toString(Key k);
 

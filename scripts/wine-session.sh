@@ -24,7 +24,9 @@ wine_prefix_make() {
     wineboot -i >/dev/null 2>&1
   fi
   wineserver -w
-  # The classic look: no theme, the classic system colours; and the raster
+  # The classic look: no theme, the classic system colours, scroll bars 16
+  # pixels wide (-240 is 16 pixels in the registry's twentieths of a point,
+  # the layer's kScrollBarWidth); and the raster
   # "MS Sans Serif" with the Cyrillic character set, which a prefix made
   # under a Western code page does not register.
   local reg="$WINEPREFIX/classic.reg"
@@ -69,6 +71,10 @@ REGEDIT4
 "Window"="255 255 255"
 "WindowFrame"="0 0 0"
 "WindowText"="0 0 0"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics]
+"ScrollWidth"="-240"
+"ScrollHeight"="-240"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
 "MS Sans Serif (Cyrillic)"="sserifer.fon"

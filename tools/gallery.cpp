@@ -5,53 +5,22 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/program.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/qt/widgets.h"
+#include "tools/gallery_plan.h"
 
 namespace gallery {
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The screens whose timers run from their Load, a while after they opened:
-// the credits at rest, the backup's wait and the formatting run under way.
-// Each between two ticks, so that no host's rounding of a deadline decides
-// which side of a tick the picture falls on (the page's take the same).
-struct Later {
-    const char* name;
-    const char* screen;
-    std::chrono::milliseconds after;
-};
-const Later kLater[] = {
-    {"titri-end", "titri", 1500ms},    // the last line is in place after 239 ticks of 5 ms
-    {"save2-run", "save2", 3100ms},    // 15 ticks of 200 ms
-    {"format-run", "format", 6150ms},  // 20 ticks of 300 ms: the bar at 20
-};
-
-struct BoxShot {
-    int style;
-    const char* title;
-    const char* text;
-};
-
-// One box of each style, with texts the screens show.
-const BoxShot kBoxes[] = {
-    {16, "System error[214]", "Fatal error: connection faild crash on x100BC001:FA1"},
-    {32, "!!!! WARNING 3!!!!", "ТЫ ЧТО НЕ ВРУБИЛСЯ, ОТМОРОЗОК?"},
-    {48, "ПРЕДУПРЕЖДАЮ !!!",
-     "При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет "
-     "окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами."},
-    {64, "Просьба:", "ДОСМОТРИТЕ ТИТРЫ ДО КОНЦА - это не долго"},
-};
-
-const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
-                                "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
 
 QImage grab(QWidget* w) {
     // Whatever a change posted (layouts, updates) is done before the picture.
@@ -84,6 +53,25 @@ std::vector<Picture> load(const QString& dir) {
         out.push_back({name, image.convertToFormat(QImage::Format_RGB32)});
     }
     return out;
+}
+
+void useGalleryScreen() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") return;
+    // Kept until the end: the platform reads it when the application starts.
+    static QTemporaryFile config;
+    if (!config.open()) return;
+    // In device pixels: at two a pixel, twice the screen's size, so that it
+    // is the same screen for the program (as the page's at that scale).
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    const double scale = factor.isEmpty() ? 1.0 : factor.toDouble();
+    config.write(QStringLiteral(R"({"screens": [{"name": "gallery", "x": 0, "y": 0, "width": %1, "height": %2,
+                                  "logicalDpi": 96}]})")
+                     .arg(int(kScreenWidth * scale))
+                     .arg(int(kScreenHeight * scale))
+                     .toUtf8());
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
 }
 
 QString fileName(const QString& name, double scale) {

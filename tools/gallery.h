@@ -17,6 +17,11 @@ struct Picture {
     QImage image;  // in device pixels
 };
 
+// Before the application is made: the offscreen platform (the default) gets
+// one screen of the size every host's pictures are taken on
+// (gallery_plan.h), so that boxes are as wide as the page's and Wine's.
+void useGalleryScreen();
+
 // Every picture's name, in the order draw() draws them.
 const std::vector<QString>& names();
 

@@ -30,6 +30,7 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    gallery::useGalleryScreen();
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     QApplication app(argc, argv);
     QString dir = QStringLiteral("docs/screens"), from, prefix;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "runtime/access.h"
 #include "runtime/form.h"
 #include "runtime/palette.h"
 #include "runtime/qt/look.h"
@@ -91,8 +92,9 @@ void showShared(Control& c, QWidget* w, Prop p) {
     case Prop::ForeColor: {
         const QColor fg = toQColor(c.ForeColor());
         setTextRole(w, QPalette::WindowText, fg);
-        setTextRole(w, QPalette::ButtonText, fg);
         setTextRole(w, QPalette::Text, fg);
+        // A text box's scroll bars keep the desktop's arrows.
+        if (c.kind() != Kind::TextBox) setTextRole(w, QPalette::ButtonText, fg);
         break;
     }
     case Prop::Caption:
@@ -102,7 +104,9 @@ void showShared(Control& c, QWidget* w, Prop p) {
 }
 
 void nameForAccess(Control& c, QWidget* w) {
-    w->setAccessibleName(c.Caption().empty() ? qText(c.key()) : qText(c.Caption()));
+    // The layer's name for it; its key where the layer has no words.
+    const std::string name = accessibleName(c);
+    w->setAccessibleName(qText(name.empty() ? c.key() : name));
 }
 
 }  // namespace rt::qt

@@ -5,6 +5,7 @@
 #include "runtime/form.h"
 #include "runtime/qt/binding.h"
 #include "runtime/qt/graphics.h"
+#include "runtime/qt/paint.h"
 
 namespace rt::qt {
 
@@ -19,7 +20,7 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
 void FormWindow::paintEvent(QPaintEvent*) {
     if (form_.design().picture.empty()) return;
     QPainter p(this);
-    Pictures::draw(p, qText(form_.design().picture), rect(), false);
+    drawInBlocks(&p, rect(), [&](QPainter* q) { Pictures::draw(*q, qText(form_.design().picture), rect(), false); });
 }
 
 }  // namespace rt::qt

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QStyle>
 
 #include "runtime/qt/binding.h"
+#include "runtime/qt/paint.h"
 
 namespace rt::qt {
 
@@ -13,20 +15,20 @@ FrameBox::FrameBox(QWidget* parent) : QGroupBox(parent) { setAutoFillBackground(
 int FrameBox::frameTop() const { return QFontMetrics(font()).height() / 2 - 1; }
 
 void FrameBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QPalette& pal = palette();
-    // An etched edge: a dark line with a white one beside it, lowered by
-    // half a line of the caption's font whether or not there is a caption.
-    const QRect edge(0, frameTop(), width(), height() - frameTop());
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawRect(edge.adjusted(0, 0, -2, -2));
-    p.setPen(pal.color(QPalette::Light));
-    p.drawRect(edge.adjusted(1, 1, -1, -1));
-    if (title().isEmpty()) return;
-    const QRect text = titleRect();
-    p.fillRect(text.adjusted(-1, 0, 1, 0), pal.color(QPalette::Window));
-    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextHideMnemonic, title());
+    QPainter painter(this);
+    drawInBlocks(&painter, rect(), [&](QPainter* q) {
+        QPainter& p = *q;
+        const QPalette& pal = palette();
+        // An etched edge: a dark line with a white one beside it, lowered by
+        // half a line of the caption's font whether or not there is a caption.
+        const QRect edge(0, frameTop(), width(), height() - frameTop());
+        drawEtchedEdge(p, edge, pal);
+        if (title().isEmpty()) return;
+        const QRect text = titleRect();
+        p.fillRect(text.adjusted(-1, 0, 1, 0), pal.color(QPalette::Window));
+        style()->drawItemText(&p, text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextHideMnemonic, pal,
+                              isEnabled(), title(), QPalette::WindowText);
+    });
 }
 
 QRect FrameBox::titleRect() const {

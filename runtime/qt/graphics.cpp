@@ -7,9 +7,10 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
-#include <qdrawutil.h>
 
+#include "runtime/look.h"
 #include "runtime/qt/binding.h"
+#include "runtime/qt/paint.h"
 
 namespace rt::qt {
 
@@ -70,42 +71,33 @@ QSize Pictures::naturalSize(const QString& name) { return QImageReader(resourceP
 
 GraphicWidget::GraphicWidget(Control& control, QWidget* parent) : QWidget(parent), control_(control) {}
 
-QLineF GraphicWidget::lineInWidget() const {
+std::vector<look::Run> GraphicWidget::lineRuns() const {
     const auto& d = control_.design();
-    const qreal x0 = std::min(d.x1, d.x2) / kTwipsPerPixel, y0 = std::min(d.y1, d.y2) / kTwipsPerPixel;
-    const qreal pad = d.borderWidth;
-    return QLineF(d.x1 / kTwipsPerPixel - x0 + pad, d.y1 / kTwipsPerPixel - y0 + pad,
-                  d.x2 / kTwipsPerPixel - x0 + pad, d.y2 / kTwipsPerPixel - y0 + pad);
+    const auto k = float(kTwipsPerPixel);
+    return look::lineRuns(d.x1 / k, d.y1 / k, d.x2 / k, d.y2 / k, d.borderWidth);
 }
 
 void GraphicWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    QPainter painter(this);
+    drawInBlocks(&painter, rect(), [&](QPainter* q) { paint(*q); });
+}
+
+void GraphicWidget::paint(QPainter& p) {
     const auto& d = control_.design();
     switch (control_.kind()) {
     case Kind::Shape: {
-        // Shapes and lines are drawn with hard edges, as on the classic
-        // desktop; the pen stays inside the box.
-        const int bw = std::max(1, d.borderWidth);
-        QPen pen(toQColor(control_.BorderColor()), bw);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(d.fillStyle == FillStyle::Solid ? QBrush(toQColor(control_.FillColor())) : Qt::NoBrush);
-        QRectF box = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
-        if (d.shape == ShapeKind::Circle) {
-            // The largest circle that fits the box, centred in it.
-            const qreal side = std::min(box.width(), box.height());
-            box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-            p.drawEllipse(box);
-        } else {
-            p.drawRect(box);
-        }
+        // Hard-edged, on whole pixels, as the layer rasterises it.
+        const QColor pen = toQColor(control_.BorderColor()), fill = toQColor(control_.FillColor());
+        for (const look::Run& r : look::shapeRuns(d.shape, width(), height(), d.borderWidth,
+                                                  d.fillStyle == FillStyle::Solid))
+            p.fillRect(QRect(r.x, r.y, r.length, 1), r.pen ? pen : fill);
         break;
     }
     case Kind::Line: {
-        QPen pen(toQColor(control_.BorderColor()), std::max(1, d.borderWidth));
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        p.drawLine(lineInWidget());
+        // The layer's pixels of the line, in the container's pixels.
+        const QColor pen = toQColor(control_.BorderColor());
+        for (const look::Run& r : lineRuns())
+            p.fillRect(QRect(QPoint(r.x, r.y) - pos(), QSize(r.length, 1)), pen);
         break;
     }
     case Kind::Image:
@@ -115,7 +107,7 @@ void GraphicWidget::paintEvent(QPaintEvent*) {
         // A sunken two-pixel edge, the picture inside it from the corner.
         p.fillRect(rect(), palette().color(QPalette::Button));
         Pictures::draw(p, QString::fromStdString(d.picture), rect().adjusted(2, 2, -2, -2), false);
-        qDrawWinPanel(&p, rect(), palette(), true);
+        drawSunkenEdge(p, rect(), palette());
         break;
     }
     default: break;
@@ -129,7 +121,7 @@ namespace {
 QWidget* makeGraphic(Control& c, QWidget* parent) {
     auto* g = new GraphicWidget(c, parent);
     initShared(c, g, c.kind() == Kind::PictureBox ? QPalette::Button : QPalette::Window);
-    g->setAccessibleName(qText(c.key()));
+    nameForAccess(c, g);
     if (c.kind() == Kind::PictureBox) g->setFocusPolicy(Qt::StrongFocus);
     // Shapes and lines are drawn on their container: the mouse goes through
     // to it.
@@ -138,13 +130,11 @@ QWidget* makeGraphic(Control& c, QWidget* parent) {
 }
 
 QWidget* makeLine(Control& c, QWidget* parent) {
-    QWidget* w = makeGraphic(c, parent);
-    // The widget covers both ends and the pen's width around them.
-    const auto& d = c.design();
-    const float pad = float(d.borderWidth);
-    const float x0 = std::min(d.x1, d.x2) / kTwipsPerPixel - pad, y0 = std::min(d.y1, d.y2) / kTwipsPerPixel - pad;
-    const float x1 = std::max(d.x1, d.x2) / kTwipsPerPixel + pad, y1 = std::max(d.y1, d.y2) / kTwipsPerPixel + pad;
-    w->setGeometry(int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - x0)) + 1, int(std::ceil(y1 - y0)) + 1);
+    auto* w = static_cast<GraphicWidget*>(makeGraphic(c, parent));
+    // The widget covers the line's pixels.
+    QRect box;
+    for (const look::Run& r : w->lineRuns()) box |= QRect(r.x, r.y, r.length, 1);
+    w->setGeometry(box.isEmpty() ? QRect(0, 0, 1, 1) : box);
     return w;
 }
 

@@ -1,12 +1,16 @@
 // Shapes, lines, images and picture boxes, and the pictures they draw.
 #pragma once
 
-#include <QLineF>
+#include <vector>
+
 #include <QWidget>
 
 #include "runtime/control.h"
+#include "runtime/look.h"
 
 class QAccessibleInterface;
+
+class QPainter;
 
 namespace rt::qt {
 
@@ -25,13 +29,14 @@ class GraphicWidget : public QWidget {
     Q_OBJECT
 public:
     GraphicWidget(Control& control, QWidget* parent);
-    // A line's widget covers its ends; this is where they lie inside it.
-    QLineF lineInWidget() const;
+    // A line's pixels, in its container's pixels (its widget covers them).
+    std::vector<look::Run> lineRuns() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paint(QPainter& p);
     Control& control_;
 };
 

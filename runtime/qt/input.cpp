@@ -113,20 +113,26 @@ bool Input::mouse(QWidget* watched, const Owner& who, QMouseEvent* e) {
 }
 
 bool Input::key(const Owner& who, QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const Key k = keyOf(e);
     if (k == Key::Other) return false;
     Form& form = *who.form;
-    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const Modifiers mods{(m & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab, bool(m & Qt::ControlModifier),
+                         bool(m & Qt::AltModifier), bool(m & Qt::MetaModifier)};
     bool taken = false;
+    const quint32 code = e->nativeScanCode() ? e->nativeScanCode() : quint32(e->key());
     if (e->type() == QEvent::KeyPress) {
-        host_.call([&] { taken = form.runtime().keyDown(form, k, shift, e->isAutoRepeat()); });
+        // A press of a key that is down already is the platform repeating it.
+        const bool repeat = e->isAutoRepeat() || !held_.insert(code).second;
+        host_.call([&] { taken = form.runtime().keyDown(form, k, mods, repeat); });
     } else if (e->isAutoRepeat()) {
-        // X11 repeats a held key as release and press pairs: the key is
-        // still down, and the release goes where its press went.
-        taken = k == Key::Tab || !form.focused() || form.focused()->kind() != Kind::TextBox;
+        // X11 without detectable auto-repeat repeats a held key as release
+        // and press pairs: the key is still down, and the release goes where
+        // its press went.
+        taken = form.runtime().takesKey(form, k, mods, false);
     } else {
-        host_.call([&] { taken = form.runtime().keyUp(form, k, shift); });
+        held_.erase(code);
+        host_.call([&] { taken = form.runtime().keyUp(form, k, mods); });
     }
     return taken;
 }
@@ -143,6 +149,11 @@ bool Input::eventFilter(QObject* watched, QEvent* event) {
         return mouse(static_cast<QWidget*>(watched), who, static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return key(who, static_cast<QKeyEvent*>(event));
+    case QEvent::WindowDeactivate:
+        // The keys' releases go elsewhere now (a box, another window): a
+        // key pressed here later is pressed anew.
+        held_.clear();
+        return false;
     case QEvent::Close:
         if (who.control) return false;
         // The forms layer decides: the screen is unloaded, and the host

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include <QObject>
 
@@ -50,6 +51,10 @@ private:
 
     QtHost& host_;
     std::map<const QObject*, Owner> owners_;
+    // The keys down now on the active screen, by their native code: with the
+    // server's detectable auto-repeat a held key comes as presses alone,
+    // which Qt does not mark as repeats.
+    std::set<quint32> held_;
 };
 
 }  // namespace rt::qt

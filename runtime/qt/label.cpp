@@ -8,6 +8,7 @@
 
 #include "runtime/form.h"
 #include "runtime/qt/binding.h"
+#include "runtime/qt/paint.h"
 #include "runtime/runtime.h"
 #include "runtime/text_layout.h"
 
@@ -49,20 +50,17 @@ std::vector<TextLine> Label::linesOf(const QString& text) const {
 }
 
 void Label::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    drawFrame(&p);
-    const QRect cr = contentsRect();
-    const QString t = text();
-    const int leading = int(std::ceil(QFontMetricsF(font()).leading()));
-    const int flags = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine;
-    for (const TextLine& line : linesOf(t)) {
-        // The style draws each line (grey and etched when disabled), placed
-        // where the layout put it: it adds the leading above a line itself.
-        const int top = cr.top() + int(line.top) - leading;
-        const QRect box(cr.left(), top, cr.width(), cr.bottom() + 1 - top);
-        style()->drawItemText(&p, box, flags, palette(), isEnabled(), t.mid(line.start, line.length),
-                              foregroundRole());
-    }
+    QPainter painter(this);
+    drawInBlocks(&painter, rect(), [&](QPainter* q) {
+        QPainter& p = *q;
+        if (autoFillBackground()) p.fillRect(rect(), palette().color(backgroundRole()));
+        if (frameShape() == QFrame::WinPanel) drawSunkenEdge(p, rect(), palette());
+        if (!control_) return;
+        const QRect cr = contentsRect();
+        const Align align = control_->design().align;
+        const PlacedLines lines = placeCaption(*this, *control_, text(), cr.width(), cr, align, false);
+        drawLines(p, *this, lines, isEnabled(), foregroundRole());
+    });
 }
 
 // ---- the binding ----------------------------------------------------------------

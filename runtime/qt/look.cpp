@@ -19,9 +19,11 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "runtime/box_layout.h"
 #include "runtime/font_plan.h"
 #include "runtime/palette.h"
 #include "runtime/qt/font_file.h"
+#include "runtime/qt/paint.h"
 #include "runtime/units.h"
 
 namespace rt::qt {
@@ -29,9 +31,10 @@ namespace rt::qt {
 namespace {
 
 const QString kFontDir = QStringLiteral("/usr/share/wine/fonts/");
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
-const QString kTahoma = QStringLiteral("Tahoma");
-const QString kFallback = QStringLiteral("DejaVu Sans");
+// The faces by the font plan's names for them.
+const QString kSansSerif = QString::fromLatin1(kSansSerifFace);
+const QString kTahoma = QString::fromLatin1(kTahomaFace);
+const QString kFallback = QString::fromLatin1(kFallbackFace);
 
 // Each face is made and registered the first time a font asks for it: the
 // splash needs one strike of the bitmap face, most screens no bold twin and
@@ -86,10 +89,6 @@ bool needSansSerif(int size, bool bold) {
 
 int pixels(float points) { return pointsToPixels(points); }
 
-// A bitmap face drawn on a screen of two device pixels a pixel would come
-// out half its size; there, all text is in outline faces.
-bool onePixelPerPixel() { return !qGuiApp || qGuiApp->devicePixelRatio() == 1.0; }
-
 QFont sized(const QString& family, const FontSpec& spec) {
     QFont f(family);
     f.setStyleHint(QFont::SansSerif);
@@ -128,80 +127,40 @@ QFont outlineLike(const QFont& bitmap, const FontSpec& spec) {
 
 // ---- the style -------------------------------------------------------------
 
-// Qt's "Windows" style, with the option button's mark drawn pixel for pixel
-// as the classic one instead of as smoothed circles.
+// Qt's "Windows" style, drawn at one device pixel a pixel and shown in
+// blocks on a screen of two or three (paint.h), with the layer's focus
+// rectangle.
 class ClassicStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
-        if (pe == PE_IndicatorRadioButton) {
-            drawOptionMark(opt, p);
-            return;
-        }
-        QProxyStyle::drawPrimitive(pe, opt, p, w);
+        drawInBlocks(p, opt->rect, [&](QPainter* q) {
+            if (pe == PE_FrameFocusRect) {
+                const auto* f = qstyleoption_cast<const QStyleOptionFocusRect*>(opt);
+                const QColor under = f && f->backgroundColor.isValid() ? f->backgroundColor
+                                                                      : opt->palette.color(QPalette::Button);
+                drawFocusRing(*q, {opt->rect.x(), opt->rect.y(), opt->rect.width(), opt->rect.height()}, under);
+                return;
+            }
+            QProxyStyle::drawPrimitive(pe, opt, q, w);
+        });
     }
 
     void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
-        if (ce == CE_ProgressBar) {
-            if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(opt)) {
-                drawProgress(*bar, p);
-                return;
-            }
-        }
-        QProxyStyle::drawControl(ce, opt, p, w);
+        drawInBlocks(p, opt->rect, [&](QPainter* q) { QProxyStyle::drawControl(ce, opt, q, w); });
     }
 
-private:
-    // The classic bar: a sunken edge, a gap of the face colour, and blocks
-    // two thirds as wide as they are high, two pixels apart, from the left.
-    static void drawProgress(const QStyleOptionProgressBar& bar, QPainter* p) {
-        const QPalette& pal = bar.palette;
-        qDrawWinPanel(p, bar.rect, pal, true, &pal.brush(QPalette::Button));
-        const QRect inner = bar.rect.adjusted(3, 3, -3, -3);
-        const qint64 range = qint64(bar.maximum) - bar.minimum;
-        if (inner.isEmpty() || range <= 0) return;
-        const qint64 done = std::clamp<qint64>(qint64(bar.progress) - bar.minimum, 0, range);
-        const int end = inner.left() + int(inner.width() * done / range);
-        const int block = std::max(1, inner.height() * 2 / 3);
-        p->save();
-        p->setClipRect(inner);
-        for (int x = inner.left(); x < end; x += block + 2)
-            p->fillRect(QRect(x, inner.top(), block, inner.height()), pal.color(QPalette::Highlight));
-        p->restore();
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        drawInBlocks(p, opt->rect, [&](QPainter* q) { QProxyStyle::drawComplexControl(cc, opt, q, w); });
     }
 
-    // 12 x 12: outer ring dark above-left (d) and white below-right (w),
-    // inner ring black (k) and light (l), the well (f) and the dot (*).
-    static void drawOptionMark(const QStyleOption* opt, QPainter* p) {
-        static const char* const kMark[12] = {
-            "    dddd    ", "  ddkkkkdd  ", " dkkffffklw ", " dkfffffflw ", "dkfff**ffflw", "dkff****fflw",
-            "dkff****fflw", "dkfff**ffflw", " dkfffffflw ", " dllffffllw ", "  wwllllww  ", "    wwww    ",
-        };
-        const QPalette& pal = opt->palette;
-        const bool enabled = opt->state & State_Enabled;
-        const bool on = opt->state & State_On;
-        const QColor well = enabled && !(opt->state & State_Sunken) ? pal.color(QPalette::Base)
-                                                                      : pal.color(QPalette::Button);
-        const QColor dot = enabled ? pal.color(QPalette::Text) : pal.color(QPalette::Dark);
-        const QPoint at = opt->rect.topLeft() + QPoint((opt->rect.width() - 12) / 2, (opt->rect.height() - 12) / 2);
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing, false);
-        for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 12; ++x) {
-                QColor c;
-                switch (kMark[y][x]) {
-                case 'd': c = pal.color(QPalette::Dark); break;
-                case 'w': c = pal.color(QPalette::Light); break;
-                case 'k': c = pal.color(QPalette::Shadow); break;
-                case 'l': c = pal.color(QPalette::Midlight); break;
-                case 'f': c = well; break;
-                case '*': c = on ? dot : well; break;
-                default: continue;
-                }
-                p->fillRect(QRect(at + QPoint(x, y), QSize(1, 1)), c);
-            }
-        p->restore();
+    void drawItemText(QPainter* p, const QRect& r, int flags, const QPalette& pal, bool enabled, const QString& text,
+                      QPalette::ColorRole role) const override {
+        // A disabled text's light copy lies a pixel below and to the right.
+        drawInBlocks(p, r.adjusted(0, 0, 1, 1),
+                     [&](QPainter* q) { QProxyStyle::drawItemText(q, r, flags, pal, enabled, text, role); });
     }
 };
 
@@ -223,10 +182,7 @@ void installClassicLook() {
         pal.setColor(group, QPalette::AlternateBase, window);
         pal.setColor(group, QPalette::Text, text);
         pal.setColor(group, QPalette::Light, rgb(classic::kLight));
-        // The inner light edge is the face colour itself on the classic
-        // desktop: raised edges show one white line, sunken ones one white
-        // line outside.
-        pal.setColor(group, QPalette::Midlight, face);
+        pal.setColor(group, QPalette::Midlight, rgb(classic::kLight3D));
         pal.setColor(group, QPalette::Mid, rgb(classic::kMid));
         pal.setColor(group, QPalette::Dark, rgb(classic::kDark));
         pal.setColor(group, QPalette::Shadow, rgb(classic::kShadow));
@@ -243,14 +199,14 @@ void installClassicLook() {
     for (const QString& name : {kSansSerif, kTahoma})
         QFont::insertSubstitutions(name, {kFallback, QStringLiteral("Liberation Sans")});
     // Message boxes and anything else without a font of its own.
-    QApplication::setFont(classicFont(FontSpec{kSansSerif.toStdString(), 8.25f, false}));
+    QApplication::setFont(classicFont(boxFont()));
 }
 
 FontPlan fontPlan(const FontSpec& spec) {
     FaceSet faces;
     faces.hasStrike = needSansSerif;
     faces.hasTahoma = needTahoma;
-    faces.wholePixels = onePixelPerPixel();
+    faces.scale = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     return planFont(spec, faces);
 }
 

@@ -4,12 +4,17 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+
+#include "runtime/qt/look.h"
+#include "runtime/qt/paint.h"
+#include "runtime/window_place.h"
 
 namespace rt::qt {
 
@@ -48,8 +53,69 @@ private:
 
 }  // namespace
 
-LaidOutBox::LaidOutBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
-    : QMessageBox(icon, title, text, QMessageBox::Ok, parent) {}
+// The OK button drawn as the layer's push button, its caption centred.
+class OkLook : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Paint) return false;
+        auto* ok = static_cast<QAbstractButton*>(watched);
+        QPainter painter(ok);
+        drawInBlocks(&painter, ok->rect(), [&](QPainter* q) {
+            const QFontMetricsF fm(ok->font());
+            PlacedLines lines;
+            lines.texts << ok->text();
+            lines.places = look::placeLines(
+                {float(fm.horizontalAdvance(ok->text()))}, int(std::ceil(fm.ascent() + fm.descent() - 0.01)),
+                look::pushButtonLook(ok->width(), ok->height(), false, false).caption, Align::Center, true);
+            drawPushButton(*q, *ok, lines, ok->hasFocus(), ok->isDown());
+        });
+        return true;
+    }
+};
+
+Key keyOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_Escape: return Key::Escape;
+    default: return Key::Other;
+    }
+}
+
+LaidOutBox::LaidOutBox(Icon icon, const QString& title, const QString& text, QWidget* parent, int depth)
+    : QMessageBox(icon, title, text, QMessageBox::Ok, parent), depth_(depth) {
+    setFont(classicFont(boxFont()));
+    if (QAbstractButton* ok = button(QMessageBox::Ok)) {
+        ok->setFont(font());
+        ok->installEventFilter(new OkLook(this));
+        // The box's keys are the layer's rule (boxKey), not the button's own.
+        ok->installEventFilter(this);
+    }
+    installEventFilter(this);
+}
+
+bool LaidOutBox::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return QMessageBox::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const Key key = keyOf(k);
+    if (key == Key::Other) return false;
+    QAbstractButton* ok = button(QMessageBox::Ok);
+    switch (boxKey(key, e->type() == QEvent::KeyPress, k->isAutoRepeat(), ok && ok->isDown())) {
+    case BoxKey::PressOk:
+        if (ok) ok->setDown(true);
+        break;
+    case BoxKey::Dismiss:
+        if (ok) ok->setDown(false);
+        done(QMessageBox::Ok);
+        break;
+    case BoxKey::Nothing: break;
+    }
+    return true;
+}
 
 void LaidOutBox::showEvent(QShowEvent* e) {
     QMessageBox::showEvent(e);
@@ -68,7 +134,7 @@ void LaidOutBox::applyLayout() {
     };
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int areaWidth = screen ? screen->availableGeometry().width() : 640;
-    const int titleWidth = int(std::ceil(QFontMetricsF(QApplication::font()).horizontalAdvance(windowTitle())));
+    const int titleWidth = int(std::ceil(QFontMetricsF(classicFont(titleFont())).horizontalAdvance(windowTitle())));
     layout_ =
         layoutMessageBox(utf8, boxIconOf(icon()), measure, int(std::ceil(fm.lineSpacing())), titleWidth, areaWidth);
 
@@ -81,10 +147,18 @@ void LaidOutBox::applyLayout() {
 
     // The parts stay where they are put: Qt's own layout of the box stops.
     layout()->setEnabled(false);
-    const QSize before = size();
     place();
-    // Qt centred the box at its own size: keep the same centre.
-    move(pos() + QPoint((before.width() - layout_.width) / 2, (before.height() - layout_.height) / 2));
+    // Where the layer places a box: centred on its screen's window, stepped
+    // down and right above the boxes before it.
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect on = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+    const PixelPoint at =
+        boxPlace(layout_.width + frame.left() + frame.right(), layout_.height + frame.top() + frame.bottom(),
+                 {on.x(), on.y(), on.width(), on.height()}, depth_, {area.x(), area.y(), area.width(), area.height()});
+    move(at.x, at.y);
 }
 
 bool LaidOutBox::event(QEvent* e) {

@@ -11,12 +11,14 @@ namespace rt::qt {
 
 class LaidOutBox : public QMessageBox {
 public:
-    LaidOutBox(Icon icon, const QString& title, const QString& text, QWidget* parent);
+    // `depth`: how many boxes are open below it.
+    LaidOutBox(Icon icon, const QString& title, const QString& text, QWidget* parent, int depth);
     // Where the rule put the parts, once the box has been shown.
     const BoxLayout& boxLayout() const { return layout_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
@@ -25,6 +27,7 @@ private:
     // request).
     void place();
     QWidget* text_ = nullptr;
+    int depth_ = 0;
     BoxLayout layout_;
 };
 

@@ -1,8 +1,12 @@
 #include "runtime/qt/option_button.h"
 
 #include <QAccessibleWidget>
+#include <QPainter>
 
+#include "runtime/form.h"
+#include "runtime/look.h"
 #include "runtime/qt/binding.h"
+#include "runtime/qt/paint.h"
 
 namespace rt::qt {
 
@@ -10,6 +14,22 @@ bool OptionButton::hitButton(const QPoint& pos) const { return rect().contains(p
 
 void OptionButton::nextCheckState() {
     // The forms layer selects (Control::Selected), and the button shows it.
+}
+
+void OptionButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawInBlocks(&painter, rect(), [&](QPainter* q) {
+        QPainter& p = *q;
+        const QPalette& pal = palette();
+        const look::OptionButtonLook o = look::optionButtonLook(width(), height());
+        if (autoFillBackground()) p.fillRect(rect(), pal.color(QPalette::Window));
+        drawOptionMark(p, QPoint(o.mark.x, o.mark.y), pal, isChecked(), isEnabled(), isDown());
+        const QRect room = toQRect(o.caption);
+        const PlacedLines lines = placeCaption(*this, control_, text(), room.width(), room, Align::Left, true);
+        drawLines(p, *this, lines, isEnabled(), QPalette::WindowText);
+        if (control_.form().focused() == &control_)
+            drawFocusRing(p, look::optionFocus(lines.box(), width(), height()), pal.color(QPalette::Window));
+    });
 }
 
 namespace {
@@ -30,7 +50,7 @@ public:
 };
 
 QWidget* makeOption(Control& c, QWidget* parent) {
-    auto* o = new OptionButton(parent);
+    auto* o = new OptionButton(c, parent);
     o->setAutoExclusive(false);
     o->setFocusPolicy(Qt::StrongFocus);
     initShared(c, o, QPalette::Window);

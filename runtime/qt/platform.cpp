@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #ifdef ZORNEX_HAVE_XCB
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #endif
 #ifdef ZORNEX_HAVE_CANBERRA
 #include <canberra.h>
@@ -54,6 +57,51 @@ void skipTaskbar(QWidget* window) {
     xcb_flush(c);
 #else
     (void)window;
+#endif
+}
+
+bool detectableAutoRepeat() {
+#ifdef ZORNEX_HAVE_XCB
+    xcb_connection_t* c = x11();
+    if (!c) return false;
+    static const char kXkb[] = "XKEYBOARD";
+    xcb_query_extension_reply_t* ext =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kXkb - 1, kXkb), nullptr);
+    const bool present = ext && ext->present;
+    const std::uint8_t major = ext ? ext->major_opcode : 0;
+    free(ext);
+    if (!present) return false;
+    // XkbPerClientFlags (the keyboard extension's request 21), which Qt's own
+    // use of the extension has made available on this connection: for the
+    // core keyboard, change and set the detectable auto-repeat flag (1), no
+    // automatic resets.
+    struct {
+        std::uint8_t major, minor;
+        std::uint16_t length;  // in 4-byte units
+        std::uint16_t device, pad;
+        std::uint32_t change, value, ctrlsToChange, autoCtrls, autoCtrlValues;
+    } request{major, 21, 7, 0x0100, 0, 1, 1, 0, 0, 0};
+    static_assert(sizeof request == 28);
+    iovec parts[3];
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    xcb_protocol_request_t how{1, nullptr, 0, 0};
+    const unsigned sequence = xcb_send_request(c, XCB_REQUEST_RAW | XCB_REQUEST_CHECKED, parts + 2, &how);
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = static_cast<std::uint8_t*>(xcb_wait_for_reply(c, sequence, &error));
+    // The reply's supported and value masks follow its 8-byte header.
+    bool on = false;
+    if (reply) {
+        std::uint32_t supported = 0, value = 0;
+        std::memcpy(&supported, reply + 8, 4);
+        std::memcpy(&value, reply + 12, 4);
+        on = (supported & 1) && (value & 1);
+    }
+    free(reply);
+    free(error);
+    return on;
+#else
+    return false;
 #endif
 }
 

@@ -6,6 +6,11 @@ class QWidget;
 
 namespace rt::qt {
 
+// Asks the X server to repeat a held key as presses alone, without the
+// releases between them (XKB's detectable auto-repeat), so that a release
+// is the key's real one however late the repeat's press would come; true
+// when the server does so (X11 with the keyboard extension).
+bool detectableAutoRepeat();
 // Keeps a window that is not yet shown out of the taskbar (X11).
 void skipTaskbar(QWidget* window);
 // The screens have no minimise or maximise box, but some window managers

@@ -1,26 +1,29 @@
 #include "runtime/qt/push_button.h"
 
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QPainter>
 
+#include "runtime/look.h"
 #include "runtime/qt/binding.h"
+#include "runtime/qt/paint.h"
 
 namespace rt::qt {
 
 void PushButton::paintEvent(QPaintEvent*) {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    // The focused button is the one the keyboard presses, and like a
-    // dialog's default button it wears a black frame.
-    if (hasFocus()) opt.features |= QStyleOptionButton::DefaultButton;
-    p.drawControl(QStyle::CE_PushButton, opt);
+    QPainter painter(this);
+    drawInBlocks(&painter, rect(), [&](QPainter* q) {
+        // The focused button is the one the keyboard presses: the layer's
+        // default button.
+        const QRect room = toQRect(look::pushButtonLook(width(), height(), false, false).caption);
+        // The layer's focus, whether or not the window has the keyboard now.
+        drawPushButton(*q, *this, placeCaption(*this, control_, text(), width() - 4, room, Align::Center, true),
+                       look::wearsDefaultFrame(control_), isDown());
+    });
 }
 
 namespace {
 
 QWidget* makeButton(Control& c, QWidget* parent) {
-    auto* b = new PushButton(parent);
+    auto* b = new PushButton(c, parent);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::StrongFocus);
     initShared(c, b, QPalette::Button);

@@ -3,16 +3,24 @@
 
 #include <QPushButton>
 
+namespace rt {
+class Control;
+}
+
 namespace rt::qt {
 
-// A push button that wears the classic black frame while it holds the focus.
+// A push button drawn as the forms layer's look says (look::pushButtonLook):
+// the black frame while it holds the focus, its caption in the layer's lines.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
-    using QPushButton::QPushButton;
+    PushButton(Control& control, QWidget* parent) : QPushButton(parent), control_(control) {}
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    Control& control_;
 };
 
 }  // namespace rt::qt

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "runtime/access.h"
 #include "runtime/box_icon.h"
 #include "runtime/form.h"
 #include "runtime/qt/binding.h"
@@ -33,6 +34,9 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 QtHost::QtHost() : input_(std::make_unique<Input>(*this)) {
     qApp->setQuitOnLastWindowClosed(false);
+    // A held key's repeats come as presses alone, so that Space clicks on its
+    // real release only (a repeat's release is never taken for it).
+    detectableAutoRepeat();
     installClassicLook();
     QAccessible::installFactory(optionAccess);
     QAccessible::installFactory(graphicAccess);
@@ -77,20 +81,26 @@ void QtHost::createView(Form& form) {
     view.window = win;
     input_->watchWindow(win, form);
 
-    // Controls in frames are built inside their frame, whatever the order.
+    // Controls in frames are built inside their frame, in the layer's
+    // reading order (what assistive technology meets them in).
+    const std::map<const Control*, int> reading = readingOrder(form);
+    std::vector<Control*> inReading;
+    for (const auto& c : form.controls()) inReading.push_back(c.get());
+    std::stable_sort(inReading.begin(), inReading.end(),
+                     [&](const Control* a, const Control* b) { return reading.at(a) < reading.at(b); });
     std::function<void(const Control*, QWidget*)> build = [&](const Control* container, QWidget* parent) {
-        std::vector<QWidget*> here;
-        for (const auto& c : form.controls()) {
+        std::map<int, QWidget*> here;  // by table order
+        for (Control* c : inReading) {
             if (c->container() != container) continue;
             QWidget* w = bindingOf(c->kind()).make(*c, parent);
             if (!w) continue;
             input_->watch(w, *c);
-            view.widgets[c.get()] = w;
-            here.push_back(w);
-            if (c->kind() == Kind::Frame) build(c.get(), w);
+            view.widgets[c] = w;
+            here[c->order()] = w;
+            if (c->kind() == Kind::Frame) build(c, w);
         }
         // Earlier in the table lies in front: raise from the back.
-        for (auto it = here.rbegin(); it != here.rend(); ++it) (*it)->raise();
+        for (auto it = here.rbegin(); it != here.rend(); ++it) it->second->raise();
     };
     build(nullptr, win);
     for (auto& [c, w] : view.widgets)
@@ -189,12 +199,17 @@ void QtHost::fire(Ticker& t, Control& timer) {
     // run the handler again meanwhile.
     const auto at = now();
     t.schedule.advance(at);
-    if (!virtualClock_) t.timer->start(t.schedule.delayMs(at));
+    t.timer->start(t.schedule.delayMs(at));
     call([&] { timer.form().runtime().tick(timer); });
 }
 
 void QtHost::startTimer(Control& timer) {
     Ticker& t = timers_[&timer];
+    t.started = ++starts_;
+    if (virtualClock_) {
+        virtualTimers_.start(timer, virtualNow_, std::chrono::milliseconds(timer.Interval()));
+        return;
+    }
     if (!t.timer) {
         t.timer = std::make_unique<QTimer>();
         t.timer->setSingleShot(true);
@@ -204,49 +219,45 @@ void QtHost::startTimer(Control& timer) {
     const auto at = now();
     t.schedule.start(at, std::chrono::milliseconds(timer.Interval()));
     t.running = true;
-    t.started = ++starts_;
-    if (!virtualClock_) t.timer->start(t.schedule.delayMs(at));
+    t.timer->start(t.schedule.delayMs(at));
 }
 
 void QtHost::stopTimer(Control& timer) {
+    virtualTimers_.stop(timer);
     auto it = timers_.find(&timer);
     if (it == timers_.end()) return;
     it->second.running = false;
-    it->second.timer->stop();
+    if (it->second.timer) it->second.timer->stop();
 }
 
 int QtHost::timerDelay(const Control& timer) const {
     auto it = timers_.find(&timer);
-    return it != timers_.end() && it->second.timer->isActive() ? it->second.timer->interval() : -1;
+    return it != timers_.end() && it->second.timer && it->second.timer->isActive() ? it->second.timer->interval() : -1;
 }
 
 void QtHost::useVirtualClock() {
     virtualClock_ = true;
     virtualNow_ = {};
+    // Those running now start again at zero, in the order they were started.
+    std::vector<std::pair<unsigned long long, const Control*>> running;
     for (auto& [c, t] : timers_) {
-        t.timer->stop();
-        if (t.running) t.schedule.start(virtualNow_, std::chrono::milliseconds(c->Interval()));
+        if (t.timer) t.timer->stop();
+        if (t.running) running.emplace_back(t.started, c);
+        t.running = false;
     }
+    std::sort(running.begin(), running.end());
+    for (const auto& [started, c] : running)
+        virtualTimers_.start(*c, virtualNow_, std::chrono::milliseconds(c->Interval()));
 }
 
 void QtHost::advanceVirtualClock(std::chrono::nanoseconds by) {
     const auto end = virtualNow_ + by;
-    for (;;) {
-        // The earliest deadline still to come; of two at once, the timer
-        // started first, so that every run ticks in the same order.
-        Ticker* next = nullptr;
-        const Control* of = nullptr;
-        for (auto& [c, t] : timers_) {
-            if (!t.running || t.schedule.deadline() > end) continue;
-            if (next && (t.schedule.deadline() > next->schedule.deadline() ||
-                         (t.schedule.deadline() == next->schedule.deadline() && t.started > next->started)))
-                continue;
-            next = &t;
-            of = c;
-        }
-        if (!next) break;
-        virtualNow_ = std::max(virtualNow_, next->schedule.deadline());
-        fire(*next, const_cast<Control&>(*of));
+    // The layer's one queue: the earliest deadline first, of two at once the
+    // timer started first; each re-armed before its tick runs.
+    while (!virtualTimers_.empty() && virtualTimers_.nextDeadline() <= end) {
+        virtualNow_ = std::max(virtualNow_, virtualTimers_.nextDeadline());
+        Control& timer = const_cast<Control&>(virtualTimers_.advanceNext(virtualNow_));
+        call([&] { timer.form().runtime().tick(timer); });
     }
     virtualNow_ = end;
 }
@@ -263,8 +274,8 @@ void QtHost::runMessageBox(MessageBox& box) {
     case BoxIcon::None: break;
     }
     FormWindow* owner = box.owner ? window(*box.owner) : nullptr;
-    QPointer<QMessageBox> mb =
-        new LaidOutBox(icon, text(box.title), text(box.text), owner && owner->isVisible() ? owner : nullptr);
+    QPointer<QMessageBox> mb = new LaidOutBox(icon, text(box.title), text(box.text),
+                                              owner && owner->isVisible() ? owner : nullptr, int(boxes_.size()));
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
@@ -305,6 +316,9 @@ void QtHost::ringBell() {
 void QtHost::focusChanged(Form& form, Control* focused) {
     QWidget* w = focused ? widget(*focused) : window(form);
     if (w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+    // The focus's look (the default frame, the dots) follows the layer's
+    // focus, whether or not the window has the keyboard.
+    if (FormWindow* win = window(form)) win->update();
 }
 
 float QtHost::textWidth(const FontSpec& spec, std::string_view text) {

@@ -16,6 +16,7 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/timer_queue.h"
 #include "runtime/window_place.h"
 
 class QMessageBox;
@@ -94,11 +95,13 @@ private:
 
     std::unique_ptr<Input> input_;
     std::map<const Form*, View> views_;
+    // A timer on the platform's clock: a single-shot QTimer armed for each
+    // deadline of its schedule.
     struct Ticker {
         std::unique_ptr<QTimer> timer;
         TickSchedule schedule;
         bool running = false;
-        unsigned long long started = 0;  // which came first, for ties on the virtual clock
+        unsigned long long started = 0;  // which came first, kept on a switch to the virtual clock
     };
     std::chrono::nanoseconds now() const;
     // A deadline has come: on to the next one, re-armed, then the tick.
@@ -109,6 +112,7 @@ private:
     bool virtualClock_ = false;
     unsigned long long starts_ = 0;
     std::chrono::nanoseconds virtualNow_{};
+    TimerQueue virtualTimers_;  // the timers on the virtual clock
     std::vector<std::pair<MessageBox*, QMessageBox*>> boxes_;
     // The fonts measured so far, by what the design asked for.
     std::vector<std::pair<FontSpec, QFont>> measured_;

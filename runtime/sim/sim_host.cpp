@@ -175,36 +175,36 @@ void SimHost::press() {
             }
             return;
         }
-        key(Key::Space, false);
+        key(Key::Space, {});
     });
 }
 
 // A key pressed and let go on the active screen.
-void SimHost::key(Key k, bool shift) {
+void SimHost::key(Key k, Modifiers mods) {
     if (!active_) return;
     Form& form = *active_;
-    keyTaken_ = form.runtime().keyDown(form, k, shift);
+    keyTaken_ = form.runtime().keyDown(form, k, mods);
     // The handler of the key down may have moved on to another screen or
     // opened a box that is closed by now; the key comes up where it went down.
-    if (form.loaded()) form.runtime().keyUp(form, k, shift);
+    if (form.loaded()) form.runtime().keyUp(form, k, mods);
 }
 
 void SimHost::tab(bool backwards) {
-    post([this, backwards] { key(Key::Tab, backwards); });
+    post([this, backwards] { key(Key::Tab, Modifiers{backwards}); });
 }
 
 void SimHost::arrow(int step) {
-    post([this, step] { key(step > 0 ? Key::Down : Key::Up, false); });
+    post([this, step] { key(step > 0 ? Key::Down : Key::Up, {}); });
 }
 
-void SimHost::keyDown(Key k, bool shift, bool repeat) {
-    post([this, k, shift, repeat] {
-        keyTaken_ = active_ && active_->runtime().keyDown(*active_, k, shift, repeat);
+void SimHost::keyDown(Key k, Modifiers mods, bool repeat) {
+    post([this, k, mods, repeat] {
+        keyTaken_ = active_ && active_->runtime().keyDown(*active_, k, mods, repeat);
     });
 }
 
-void SimHost::keyUp(Key k, bool shift) {
-    post([this, k, shift] { keyTaken_ = active_ && active_->runtime().keyUp(*active_, k, shift); });
+void SimHost::keyUp(Key k, Modifiers mods) {
+    post([this, k, mods] { keyTaken_ = active_ && active_->runtime().keyUp(*active_, k, mods); });
 }
 
 void SimHost::pointerDown(Form& form, float x, float y, Pointer kind) {
@@ -256,39 +256,15 @@ void SimHost::closeWindow(Form& form) {
 
 void SimHost::run(std::function<void()> fn) { post(std::move(fn)); }
 
-std::vector<SimHost::Timer>::const_iterator SimHost::findTimer(const Control& timer) const {
-    return std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.control == &timer; });
-}
-
-void SimHost::forgetTimer(const Control& timer) {
-    const auto it = findTimer(timer);
-    if (it == timers_.end()) return;
-    timers_.erase(it);
-    std::make_heap(timers_.begin(), timers_.end(), later);
-}
-
 void SimHost::advanceTo(std::int64_t target) {
     const TickSchedule::Time until = std::chrono::milliseconds(target);
-    while (!timers_.empty() && timers_.front().schedule.deadline() <= until) {
-        Timer& next = timers_.front();
-        Control& timer = const_cast<Control&>(*next.control);
+    while (!timers_.empty() && timers_.nextDeadline() <= until) {
         // Deadlines lie on whole virtual milliseconds.
-        now_ = std::max(
-            now_,
-            std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(next.schedule.deadline()).count()));
+        now_ = std::max(now_, std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(timers_.nextDeadline())
+                                               .count()));
         // Re-armed before the handler runs, so a handler waiting in a box
         // does not hold its timer back.
-        next.schedule.advance(std::chrono::milliseconds(now_));
-        next.seq = seq_++;
-        // Only the front moved, and only later: it sinks to its place.
-        for (std::size_t i = 0, n = timers_.size();;) {
-            std::size_t child = 2 * i + 1;
-            if (child >= n) break;
-            if (child + 1 < n && later(timers_[child], timers_[child + 1])) ++child;
-            if (!later(timers_[i], timers_[child])) break;
-            std::swap(timers_[i], timers_[child]);
-            i = child;
-        }
+        Control& timer = const_cast<Control&>(timers_.advanceNext(std::chrono::milliseconds(now_)));
         timer.form().runtime().tick(timer);
     }
     now_ = std::max(now_, target);
@@ -334,14 +310,10 @@ void SimHost::controlChanged(Control& control, Prop prop) {
 }
 
 void SimHost::startTimer(Control& timer) {
-    forgetTimer(timer);
-    Timer t{&timer, TickSchedule{}, seq_++};
-    t.schedule.start(std::chrono::milliseconds(now_), std::chrono::milliseconds(timer.Interval()));
-    timers_.push_back(t);
-    std::push_heap(timers_.begin(), timers_.end(), later);
+    timers_.start(timer, std::chrono::milliseconds(now_), std::chrono::milliseconds(timer.Interval()));
 }
 
-void SimHost::stopTimer(Control& timer) { forgetTimer(timer); }
+void SimHost::stopTimer(Control& timer) { timers_.stop(timer); }
 
 void SimHost::runMessageBox(MessageBox& box) {
     open_.push_back(&box);

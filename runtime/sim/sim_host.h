@@ -22,7 +22,7 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/sim/strand.h"
-#include "runtime/tick_schedule.h"
+#include "runtime/timer_queue.h"
 
 namespace rt::sim {
 
@@ -56,8 +56,8 @@ public:
     void arrow(int step);  // an arrow key on the focused option button (+1 down/right, -1 up/left)
     // The raw input a platform reports, as it is, to the active screen (keys)
     // or to the screen given (the pointer, at client twips).
-    void keyDown(Key key, bool shift = false, bool repeat = false);
-    void keyUp(Key key, bool shift = false);
+    void keyDown(Key key, Modifiers mods = {}, bool repeat = false);
+    void keyUp(Key key, Modifiers mods = {});
     void pointerDown(Form& form, float x, float y, Pointer kind = Pointer::Mouse);
     void pointerUp(Form& form, float x, float y);
     // Whether the last key step was taken by the layer.
@@ -96,10 +96,10 @@ public:
     // The focus of the active screen (the layer's, Form::focused()).
     Control* focus() const;
     // Whether the timer would tick now.
-    bool timerRunning(const Control& timer) const { return findTimer(timer) != timers_.end(); }
+    bool timerRunning(const Control& timer) const { return timers_.running(timer); }
     template <class Visit>
     void forEachRunningTimer(Visit visit) const {
-        for (const Timer& t : timers_) visit(*t.control);
+        timers_.forEach(visit);
     }
 
     // Host.
@@ -117,18 +117,6 @@ public:
 
 private:
     struct Shutdown {};
-    struct Timer {
-        const Control* control;
-        TickSchedule schedule;
-        std::uint64_t seq;  // of two due at once, the one armed first ticks first
-    };
-    // Whether `a` ticks after `b`: the queue's order, soonest at the front.
-    static bool later(const Timer& a, const Timer& b) {
-        const auto da = a.schedule.deadline(), db = b.schedule.deadline();
-        return da != db ? da > db : a.seq > b.seq;
-    }
-    std::vector<Timer>::const_iterator findTimer(const Control& timer) const;
-    void forgetTimer(const Control& timer);
 
     void post(std::function<void()> step);
     // On the screens' strand: waits for the next step and runs it.
@@ -150,7 +138,7 @@ private:
     void advanceTo(std::int64_t target);
     void routeClick(Form& form, float x, float y);
     static void centreOf(const Control& c, float& x, float& y);
-    void key(Key key, bool shift);
+    void key(Key key, Modifiers mods);
 
     // The strand hands each turn over completely, so these need no lock.
     std::unique_ptr<Strand> strand_;
@@ -162,10 +150,9 @@ private:
 
     std::int64_t now_ = 0;
     std::int64_t target_ = 0;  // where the clock runs to
-    std::uint64_t seq_ = 0;
-    // The running timers as a heap on `later`: the next to tick is at the
-    // front, found without a scan on each of the many ticks of a long wait.
-    std::vector<Timer> timers_;
+    // The running timers, the next to tick at the front (found without a
+    // scan on each of the many ticks of a long wait).
+    TimerQueue timers_;
     std::vector<MessageBox*> open_;
     // Lines written out, then those not yet.
     mutable std::vector<Entry> transcript_;

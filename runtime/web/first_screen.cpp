@@ -27,18 +27,31 @@
 #include <vector>
 
 #include "app/program.h"
+#include "runtime/access.h"
 #include "runtime/font_plan.h"
 #include "runtime/host.h"
+#include "runtime/look.h"
+#include "runtime/palette.h"
 #include "runtime/units.h"
-#include "runtime/web/access.h"
 #include "runtime/web/page_look.h"
 
 namespace {
 
 using namespace rt;
-using rt::web::captionRoom;
+using rt::web::CaptionPlan;
+using rt::web::captionPlan;
+using rt::web::dotsPath;
+using rt::web::hex;
 using rt::web::pageFrame;
-using rt::web::planOf;
+using rt::web::paletteCss;
+
+// The page's faces at one device pixel a pixel, or any whole number of them
+// (the strikes drawn in blocks, laid out alike): the first screen is written
+// for those.
+FontPlan planOf(const FontSpec& f) {
+    static const FaceSet faces = rt::web::pageFaces(1);
+    return planFont(f, faces);
+}
 
 [[noreturn]] void fail(const std::string& why) {
     std::cerr << "zornex_first_screen: " << why << "\n";
@@ -176,8 +189,10 @@ Written write(const Form& form, const FirstScreenHost& host, const Runtime& runt
     const int width = twipsToPixels(d.clientWidth), height = twipsToPixels(d.clientHeight);
     const Css formFont = cssOf(planOf(d.font));
     Written out;
+    // The layer's palette, as the page sets it when the program starts (page/run.js).
+    out.css += paletteCss();
     // The window and its client area (page/screens.js, createForm), with
-    // what placing it takes before the program can: its size and frame.
+    // what placing it takes before the program can: its size, frame and place.
     const FrameMargins frame = pageFrame(d);
     out.html += "<div class=\"window borderless\" role=\"dialog\" aria-label=\"" + escape(d.caption) +
                 "\" data-screen=\"" + escape(d.name) + "\" id=\"first-screen\" data-client=\"" + std::to_string(width) +
@@ -189,12 +204,10 @@ Written write(const Form& form, const FirstScreenHost& host, const Runtime& runt
     out.html += "<div class=\"client\">";
     out.css +=
         scope + " .client{width:" + pxText(width) + ";height:" + pxText(height) + ";" + fontRules(formFont) + "}\n";
-    if (!d.picture.empty()) {
-        if (const std::string named = web::pictureName(d.picture); !named.empty())
-            out.html += "<div class=\"backdrop\" role=\"img\" aria-label=\"" + escape(named) + "\"></div>";
-    }
+    if (!d.picture.empty() && !d.pictureText.empty())
+        out.html += "<div class=\"backdrop\" role=\"img\" aria-label=\"" + escape(d.pictureText) + "\"></div>";
     // Controls in reading order; their stacking from the table's order.
-    const auto reading = web::readingOrder(form);
+    const auto reading = readingOrder(form);
     std::vector<const Control*> order;
     for (const auto& c : form.controls()) order.push_back(c.get());
     std::stable_sort(order.begin(), order.end(),
@@ -223,21 +236,27 @@ Written write(const Form& form, const FirstScreenHost& host, const Runtime& runt
         out.css += sel + "{left:" + pxText(twipsToPixels(c->Left())) + ";top:" + pxText(twipsToPixels(c->Top())) +
                    ";width:" + pxText(w) + ";height:" + pxText(h) + ";z-index:" + std::to_string(n - tableIndex[c]) +
                    ";" + fontRules(font) + "}\n";
-        // Centred both ways on whole pixels (page/text.js, placeText).
-        const auto lines = runtime.captionLines(*c, c->Caption(), float(captionRoom(*c)));
+        // The caption's lines where the layer's look puts them (page/text.js, placeText).
+        const CaptionPlan room = *captionPlan(*c);
+        const auto lines = runtime.captionLines(*c, c->Caption(), float(room.breakWidth));
         const Advances& face = host.face(plan);
-        const int lh = face.ascent + face.descent;
-        int y = (h - int(lines.size()) * lh) / 2;
-        int k = 0;
-        for (const LineSpan& l : lines) {
-            const std::string text = c->Caption().substr(l.start, l.length);
-            const int x = (w - host.width(plan, text)) / 2;
-            out.html += "<span class=\"line\">" + escape(text) + "</span>";
-            out.css +=
-                sel + " .line:nth-child(" + std::to_string(++k) + "){left:" + pxText(x) + ";top:" + pxText(y) + "}\n";
-            y += lh;
+        std::vector<float> widths;
+        for (const LineSpan& l : lines)
+            widths.push_back(float(host.width(plan, c->Caption().substr(l.start, l.length))));
+        const auto places = look::placeLines(widths, face.ascent + face.descent, room.room, room.align, room.middle);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            out.html +=
+                "<span class=\"line\">" + escape(c->Caption().substr(lines[k].start, lines[k].length)) + "</span>";
+            out.css += sel + " .line:nth-child(" + std::to_string(k + 1) + "){left:" + pxText(places[k].x) +
+                       ";top:" + pxText(places[k].y) + "}\n";
         }
-        out.html += "</span></button>";
+        // The focus rectangle's dots, shown while it has the focus (page/art.js, focusRing).
+        const std::string ring = dotsPath(look::pushButtonLook(w, h, true, false).focus);
+        const std::string colour = hex(look::focusDotColour(rgbOf(c->BackColor())));
+        out.html += "</span><svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                    "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                    "\" aria-hidden=\"true\" class=\"focusring\"><path d=\"" + ring + "\" fill=\"" + colour +
+                    "\"></path></svg></button>";
     }
     out.html += "</div></div>";
     return out;

@@ -21,6 +21,7 @@ var ZPage = {
   pageSize: ZScreens.pageSize,
   fit: ZScreens.fit,
   placeForm: ZScreens.placeForm,
+  placeBox: ZBoxes.placeBox,
   destroyForm: ZScreens.destroyForm,
   setProp: ZKinds.setProp,
   setFocus: ZScreens.setFocus,
@@ -31,6 +32,8 @@ var ZPage = {
   beep: ZSound.beep,
   quit: ZRun.quit,
   start: ZRun.start,
+  // The layer's palette and option mark (run.js reads them at the start).
+  look: null,
   // For the program: measures in a font plan's face.
   textWidth: (plan, text) => ZText.textWidth(ZText.fontOf(plan), text),
   lineHeight: (plan) => ZText.lineHeight(ZText.fontOf(plan)),

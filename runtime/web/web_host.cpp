@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/access.h"
 #include "runtime/beep_queue.h"
 #include "runtime/box_icon.h"
 #include "runtime/box_layout.h"
 #include "runtime/font_plan.h"
+#include "runtime/look.h"
 #include "runtime/palette.h"
 #include "runtime/text_layout.h"
 #include "runtime/units.h"
-#include "runtime/web/access.h"
 #include "runtime/web/json.h"
 #include "runtime/web/page_look.h"
 #include "runtime/window_place.h"
@@ -41,7 +42,7 @@ double exact(float twips) { return double(twips) / kTwipsPerPixel; }
 Key keyOf(std::string_view name) {
     static const std::pair<std::string_view, Key> names[] = {
         {"Tab", Key::Tab},          {"Enter", Key::Enter}, {" ", Key::Space},        {"ArrowLeft", Key::Left},
-        {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},  {"ArrowDown", Key::Down},
+        {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},  {"ArrowDown", Key::Down}, {"Escape", Key::Escape},
     };
     for (const auto& [n, k] : names)
         if (n == name) return k;
@@ -53,6 +54,15 @@ Pointer pointerOf(int kind) { return kind == 2 ? Pointer::Touch : kind == 1 ? Po
 
 double now() { return emscripten_get_now(); }  // ms, the page's monotonic clock
 TickSchedule::Time nowTime() { return std::chrono::nanoseconds(std::llround(now() * 1e6)); }
+
+EM_JS(double, zpDeviceScale, (), { return window.devicePixelRatio || 1; });
+
+// The page's faces at the page's scale as the browser has it when the
+// program starts.
+FontPlan planOf(const FontSpec& f) {
+    static const FaceSet faces = pageFaces(zpDeviceScale());
+    return planFont(f, faces);
+}
 
 void plan(Json& j, const FontPlan& p) {
     j.open('{')
@@ -73,18 +83,39 @@ std::string planJson(const FontSpec& f) {
     return j.text();
 }
 
-// Lines of a text as a JSON array of strings.
-std::string linesText(std::string_view text, const std::vector<LineSpan>& spans) {
+// Lines of a text with their places, as JSON: [{"t": text, "x", "y"}...].
+std::string placedText(std::string_view text, const std::vector<LineSpan>& spans,
+                       const std::vector<PixelRect>& places) {
     Json j;
     j.open('[');
-    for (const LineSpan& l : spans) j.item(text.substr(l.start, l.length));
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        j.open('{')
+            .str("t", text.substr(spans[i].start, spans[i].length))
+            .num("x", places[i].x)
+            .num("y", places[i].y)
+            .close('}');
     j.close(']');
     return j.text();
 }
 
-// The classic message font, and its bold in the title bar.
-const FontSpec kBoxFont{"MS Sans Serif", 8.25f, false};
-const FontSpec kTitleFont{"MS Sans Serif", 8.25f, true};
+// Runs of pixels as SVG paths, the pen's and the fill's.
+void runsPaths(Json& j, const std::vector<look::Run>& runs) {
+    std::string pen, fill;
+    for (const look::Run& r : runs)
+        (r.pen ? pen : fill) += "M" + std::to_string(r.x) + " " + std::to_string(r.y) + "h" + std::to_string(r.length) +
+                                "v1h-" + std::to_string(r.length) + "z";
+    j.str("penPath", pen).str("fillPath", fill);
+}
+
+// The progress bar's blocks as JSON: [[x, width]...] (all as high as the inside).
+std::string blocksJson(const Control& c) {
+    const look::ProgressBarLook bar =
+        look::progressBarLook(twipsToPixels(c.Width()), twipsToPixels(c.Height()), c.Min(), c.Max(), c.Value());
+    std::string out = "[";
+    for (const PixelRect& b : bar.blocks)
+        out += (out.size() > 1 ? ",[" : "[") + std::to_string(b.x) + "," + std::to_string(b.width) + "]";
+    return out + "]";
+}
 
 }  // namespace
 
@@ -135,6 +166,7 @@ EM_JS(int, zpPageWidth, (), { return ZPage.pageSize().width; });
 EM_JS(int, zpPageHeight, (), { return ZPage.pageSize().height; });
 EM_JS(void, zpFit, (int id), { ZPage.fit(id); });
 EM_JS(void, zpPlaceForm, (int id, int x, int y), { ZPage.placeForm(id, x, y); });
+EM_JS(void, zpPlaceBox, (int id, int x, int y), { ZPage.placeBox(id, x, y); });
 EM_JS(void, zpDestroyForm, (int id), { ZPage.destroyForm(id); });
 EM_JS(void, zpSetText, (int id, const char* prop, const char* value), { ZPage.setProp(id, UTF8ToString(prop), UTF8ToString(value)); });
 EM_JS(void, zpSetNumber, (int id, const char* prop, double value), { ZPage.setProp(id, UTF8ToString(prop), value); });
@@ -184,7 +216,7 @@ void WebHost::pointerReleased(int formId, double x, double y) {
     enter([this, f, x, y] { runtime_->pointerReleased(*f, pixelToTwips(x), pixelToTwips(y)); });
 }
 
-void WebHost::key(int formId, const char* name, bool down, bool shift, bool repeat) {
+void WebHost::key(int formId, const char* name, bool down, Modifiers mods, bool repeat) {
     keyTaken_ = false;
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
@@ -192,8 +224,8 @@ void WebHost::key(int formId, const char* name, bool down, bool shift, bool repe
     // The answer is written when the layer returns; a key whose handler
     // still waits in a box has meant something, so it counts as taken.
     auto taken = std::make_shared<int>(-1);
-    enter([this, f, k, down, shift, repeat, taken] {
-        *taken = down ? runtime_->keyDown(*f, k, shift, repeat) : runtime_->keyUp(*f, k, shift);
+    enter([this, f, k, down, mods, repeat, taken] {
+        *taken = down ? runtime_->keyDown(*f, k, mods, repeat) : runtime_->keyUp(*f, k, mods);
     });
     keyTaken_ = *taken != 0;
 }
@@ -215,6 +247,7 @@ void WebHost::arm(int timerId) {
 }
 
 void WebHost::dismiss(int boxId) {
+    boxes_.erase(boxId);
     if (fibers_.dismiss(boxId)) zpHideBox(boxId);
     fibers_.settle();
 }
@@ -277,7 +310,9 @@ void WebHost::createView(Form& form) {
         .num("left", px(d.left))
         .num("top", px(d.top))
         .str("picture", d.picture)
-        .str("pictureName", pictureName(d.picture));
+        .str("pictureName", d.pictureText);
+    const FrameMargins frame = pageFrame(d);
+    j.num("frameLeft", frame.left).num("frameTop", frame.top);
     font(j, d.font);
     const auto reading = readingOrder(form);
     j.key("controls").open('[');
@@ -295,6 +330,10 @@ void WebHost::createView(Form& form) {
             .num("height", px(c.Height()))
             .str("caption", c.Caption());
         if (const std::string lines = linesOf(c, c.Caption()); !lines.empty()) j.raw("lines", lines);
+        if (const std::string focus = focusOf(c); !focus.empty())
+            j.str("focusPath", focus).str("focusColour", hex(look::focusDotColour(rgbOf(c.BackColor()))));
+        if (c.kind() == Kind::OptionButton)
+            j.num("markTop", look::optionButtonLook(twipsToPixels(c.Width()), twipsToPixels(c.Height())).mark.y);
         j.str("fore", css(c.ForeColor()))
             .str("back", css(c.BackColor()))
             .str("fill", css(c.FillColor()))
@@ -323,22 +362,34 @@ void WebHost::createView(Form& form) {
             .num("max", c.Max())
             .num("value", c.Value())
             .num("reading", reading.at(&c));
-        if (c.kind() == Kind::Image || c.kind() == Kind::PictureBox) j.str("access", pictureName(cd.picture));
-        if (c.kind() == Kind::ProgressBar || c.kind() == Kind::TextBox) j.str("access", labelFor(form, c));
-        if (c.kind() == Kind::Frame) j.str("access", groupName(form, c));
+        if (c.kind() == Kind::Image || c.kind() == Kind::PictureBox || c.kind() == Kind::ProgressBar ||
+            c.kind() == Kind::TextBox || c.kind() == Kind::Frame)
+            j.str("access", accessibleName(c));
+        if (c.kind() == Kind::ProgressBar) j.raw("blocks", blocksJson(c));
+        if (c.kind() == Kind::Shape)
+            runsPaths(j, look::shapeRuns(cd.shape, twipsToPixels(c.Width()), twipsToPixels(c.Height()), cd.borderWidth,
+                                         cd.fillStyle == FillStyle::Solid));
+        if (c.kind() == Kind::Line) {
+            const auto k = float(kTwipsPerPixel);
+            runsPaths(j, look::lineRuns(cd.x1 / k, cd.y1 / k, cd.x2 / k, cd.y2 / k, cd.borderWidth));
+        }
         j.close('}');
     }
     j.close(']').close('}');
     zpCreateForm(j.text().c_str());
 }
 
-PixelPoint WebHost::placeOf(const Form& form) const {
+PixelPoint WebHost::placeOf(const Form& form) {
     const FormDesign& d = form.design();
     const int w = twipsToPixels(d.clientWidth), h = twipsToPixels(d.clientHeight);
-    const PixelRect area{0, 0, area_.width, area_.height};
-    if (d.startPosition == StartPosition::Manual)
-        return keptClientPlace({twipsToPixels(d.left), twipsToPixels(d.top)}, w, h, pageFrame(d), area);
-    return centredClientPlace(w, h, pageFrame(d), area);
+    const FrameMargins frame = pageFrame(d);
+    const PixelPoint at = d.startPosition == StartPosition::Manual
+                              ? keptClientPlace({twipsToPixels(d.left), twipsToPixels(d.top)}, w, h, frame, area_)
+                              : centredClientPlace(w, h, frame, area_);
+    // The window's own place, for the boxes it opens.
+    places_[&form] =
+        PixelRect{at.x - frame.left, at.y - frame.top, w + frame.left + frame.right, h + frame.top + frame.bottom};
+    return at;
 }
 
 bool WebHost::readArea() {
@@ -349,9 +400,8 @@ bool WebHost::readArea() {
 }
 
 void WebHost::showView(Form& form) {
-    // The page fits its desktop to the windows with this one among them,
-    // and says what room that leaves; the others go where the layer puts
-    // them on it.
+    // The page fits its desktop to the windows with this one among them and
+    // says what room that leaves; the others go where the layer puts them on it.
     zpFit(idOf(form));
     if (readArea()) placeShown(&form);
     const PixelPoint at = placeOf(form);
@@ -365,6 +415,17 @@ void WebHost::placeShown(const Form* except) {
         const PixelPoint at = placeOf(*f);
         zpPlaceForm(idOf(*f), at.x, at.y);
     }
+    for (const auto& [id, b] : boxes_) {
+        const PixelPoint at = boxAt(b);
+        zpPlaceBox(id, at.x, at.y);
+    }
+}
+
+PixelPoint WebHost::boxAt(const OpenBox& b) const {
+    PixelRect owner;
+    if (b.owner)
+        if (auto it = places_.find(b.owner); it != places_.end() && b.owner->loaded()) owner = it->second;
+    return boxPlace(b.width, b.height, owner, b.depth, area_);
 }
 
 void WebHost::refit() {
@@ -377,15 +438,38 @@ void WebHost::destroyView(Form& form) { zpDestroyForm(idOf(form)); }
 
 void WebHost::focusChanged(Form& form, Control* focused) { zpSetFocus(idOf(form), focused ? idOf(*focused) : 0); }
 
-float WebHost::textWidth(const FontSpec& font, std::string_view text) {
+float WebHost::textWidth(const FontSpec& font, std::string_view text) { return textWidthOf(font, text); }
+
+float WebHost::textWidthOf(const FontSpec& font, std::string_view text) const {
     const std::string p = planJson(font);
     return float(zpTextWidth(p.c_str(), text.data(), int(text.size())));
 }
 
 std::string WebHost::linesOf(const Control& c, const std::string& caption) const {
-    const int room = captionRoom(c);
-    if (room == 0) return {};
-    return linesText(caption, runtime_->captionLines(c, caption, float(room)));
+    const std::optional<CaptionPlan> plan = captionPlan(c);
+    if (!plan) return {};
+    const std::vector<LineSpan> spans = runtime_->captionLines(c, caption, float(plan->breakWidth));
+    const FontSpec& font = c.design().font.empty() ? c.form().design().font : c.design().font;
+    std::vector<float> widths;
+    for (const LineSpan& l : spans)
+        widths.push_back(textWidthOf(font, std::string_view(caption).substr(l.start, l.length)));
+    const int lineHeight = zpLineHeight(planJson(font).c_str());
+    return placedText(caption, spans, look::placeLines(widths, lineHeight, plan->room, plan->align, plan->middle));
+}
+
+std::string WebHost::focusOf(const Control& c) const {
+    const int width = twipsToPixels(c.Width()), height = twipsToPixels(c.Height());
+    if (c.kind() == Kind::PushButton) return dotsPath(look::pushButtonLook(width, height, true, false).focus);
+    if (c.kind() != Kind::OptionButton) return {};
+    const look::OptionButtonLook o = look::optionButtonLook(width, height);
+    const std::string& caption = c.Caption();
+    const FontSpec& font = c.design().font.empty() ? c.form().design().font : c.design().font;
+    std::vector<float> widths;
+    for (const LineSpan& l : runtime_->captionLines(c, caption, float(o.caption.width)))
+        widths.push_back(textWidthOf(font, std::string_view(caption).substr(l.start, l.length)));
+    const int lineHeight = zpLineHeight(planJson(font).c_str());
+    return dotsPath(look::optionFocus(
+        look::linesBox(look::placeLines(widths, lineHeight, o.caption, Align::Left, true)), width, height));
 }
 
 void WebHost::showPressed(Control& button, bool down) { zpSetNumber(idOf(button), "pressed", down ? 1 : 0); }
@@ -396,6 +480,7 @@ void WebHost::controlChanged(Control& c, Prop prop) {
     case Prop::Caption:
         zpSetText(id, "caption", c.Caption().c_str());
         if (const std::string lines = linesOf(c, c.Caption()); !lines.empty()) zpSetText(id, "lines", lines.c_str());
+        if (const std::string focus = focusOf(c); !focus.empty()) zpSetText(id, "focusPath", focus.c_str());
         break;
     case Prop::Left: zpSetNumber(id, "left", px(c.Left())); break;
     case Prop::Top: zpSetNumber(id, "top", px(c.Top())); break;
@@ -403,7 +488,10 @@ void WebHost::controlChanged(Control& c, Prop prop) {
     case Prop::Enabled: zpSetNumber(id, "enabled", c.Enabled() ? 1 : 0); break;
     case Prop::ForeColor: zpSetText(id, "fore", css(c.ForeColor()).c_str()); break;
     case Prop::Selected: zpSetNumber(id, "selected", c.Selected() ? 1 : 0); break;
-    case Prop::Value: zpSetNumber(id, "value", c.Value()); break;
+    case Prop::Value:
+        zpSetNumber(id, "value", c.Value());
+        zpSetText(id, "blocks", blocksJson(c).c_str());
+        break;
     }
 }
 
@@ -421,26 +509,54 @@ void WebHost::stopTimer(Control& timer) {
 
 void WebHost::runMessageBox(MessageBox& box) {
     // Laid out by the layer's rule, in the classic message font.
-    const std::string font = planJson(kBoxFont);
-    const auto measure = [&](std::string_view piece) { return textWidth(kBoxFont, piece); };
-    const BoxLayout b = layoutMessageBox(box.text, boxIconOf(box.style), measure, zpLineHeight(font.c_str()),
-                                         int(std::ceil(textWidth(kTitleFont, box.title) - 0.01f)), zpPageWidth());
+    const FontSpec boxFace = boxFont();
+    const std::string font = planJson(boxFace);
+    const auto measure = [&](std::string_view piece) { return textWidth(boxFace, piece); };
+    const int lineHeight = zpLineHeight(font.c_str());
+    const BoxLayout b = layoutMessageBox(box.text, boxIconOf(box.style), measure, lineHeight,
+                                         int(std::ceil(textWidth(titleFont(), box.title) - 0.01f)), zpPageWidth());
     const auto rect = [](Json& j, std::string_view k, const PixelRect& r) {
         j.key(k).open('{').num("x", r.x).num("y", r.y).num("width", r.width).num("height", r.height).close('}');
     };
+    // Its window centred on its screen's, stepped down and right above others.
+    const FrameMargins frame = kDialogFrame;
+    const int outerWidth = b.width + frame.left + frame.right, outerHeight = b.height + frame.top + frame.bottom;
+    if (area_.width == 0) readArea();
+    boxes_[box.id] = OpenBox{outerWidth, outerHeight, box.owner, int(runtime_->openBoxes().size()) - 1};
+    const PixelPoint at = boxAt(boxes_[box.id]);
+    // The lines from the text's top left; OK's caption centred both ways.
+    std::vector<float> widths;
+    for (const LineSpan& l : b.lines) widths.push_back(measure(std::string_view(box.text).substr(l.start, l.length)));
+    const std::vector<PixelRect> places =
+        look::placeLines(widths, lineHeight, {0, 0, b.text.width, 0}, Align::Left, false);
+    const std::string ok = "OK";
+    const std::vector<PixelRect> okPlace =
+        look::placeLines({measure(ok)}, lineHeight, {0, 0, b.button.width, b.button.height}, Align::Center, true);
     Json out;
     out.open('{').str("title", box.title).num("style", box.style).num("width", b.width).num("height", b.height);
+    out.num("x", at.x).num("y", at.y).num("frameLeft", frame.left).num("frameTop", frame.top);
     rect(out, "icon", b.icon);
     rect(out, "text", b.text);
     rect(out, "button", b.button);
-    out.raw("font", font).raw("lines", linesText(box.text, b.lines)).close('}');
+    out.raw("font", font)
+        .raw("lines", placedText(box.text, b.lines, places))
+        .raw("ok", placedText(ok, {LineSpan{0, ok.size()}}, okPlace))
+        .str("okFocus", dotsPath(look::pushButtonLook(b.button.width, b.button.height, true, false).focus))
+        .close('}');
     zpShowBox(box.id, box.owner ? idOf(*box.owner) : 0, out.text().c_str());
     // The handler goes on from here once its box is dismissed and every box
     // above it has returned.
     fibers_.waitIn(box);
 }
 
+int WebHost::boxKey(int boxId, const char* name, bool down, bool repeat, bool okPressed) {
+    const BoxKey action = rt::boxKey(keyOf(name), down, repeat, okPressed);
+    if (action == BoxKey::Dismiss) dismiss(boxId);
+    return int(action);
+}
+
 void WebHost::closeMessageBox(MessageBox& box) {
+    boxes_.erase(box.id);
     box.dismissed = true;
     zpHideBox(box.id);
 }

@@ -17,8 +17,8 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/units.h"
 #include "runtime/web/fibers.h"
-#include "runtime/window_place.h"
 
 namespace rt::web {
 
@@ -45,11 +45,15 @@ public:
     // A key (the page's KeyboardEvent.key) down or up. keyTaken() then says
     // whether the layer took it, so that the page lets it go no further (a
     // call that switches fibers returns no value to the page).
-    void key(int formId, const char* name, bool down, bool shift, bool repeat);
+    void key(int formId, const char* name, bool down, Modifiers mods, bool repeat);
     bool keyTaken() const { return keyTaken_; }
     // A timer's delay, armed by the page, ran out.
     void delayOver(int timerId);
     void dismiss(int boxId);
+    // A key (KeyboardEvent.key) on the top box, whose OK shows pressed or
+    // not: what the layer's box rule does with it (a BoxKey); it dismisses
+    // the box itself.
+    int boxKey(int boxId, const char* name, bool down, bool repeat, bool okPressed);
     void closeRequested(int formId);
     void textEdited(int controlId, const char* text);
 
@@ -82,22 +86,37 @@ private:
     // The lines of a caption as the layer breaks it in the control's room,
     // as JSON; empty for a kind whose caption is not drawn in lines.
     std::string linesOf(const Control& c, const std::string& caption) const;
-    // Where a screen goes on the page's room (area_), by the layer's rule.
-    PixelPoint placeOf(const Form& form) const;
+    // The dots of the control's focus rectangle as an SVG path; empty for a
+    // kind that shows none.
+    std::string focusOf(const Control& c) const;
+    float textWidthOf(const FontSpec& font, std::string_view text) const;
+    // Where a screen goes on the page's room (area_), by the layer's rule;
+    // kept as the window's place for the boxes it opens.
+    PixelPoint placeOf(const Form& form);
     // The page's room as it says now; whether it changed.
     bool readArea();
-    // Every shown screen but `except` to its place again.
+    // Every shown screen but `except` to its place again, and the open boxes.
     void placeShown(const Form* except);
+    // An open box's window: its outer size, the screen it belongs to and how
+    // many boxes lie below it; where the layer puts it on the page's room.
+    struct OpenBox {
+        int width = 0, height = 0;
+        const Form* owner = nullptr;
+        int depth = 0;
+    };
+    PixelPoint boxAt(const OpenBox& box) const;
 
     Runtime* runtime_ = nullptr;
     Fibers fibers_;
 
     std::map<const Form*, int> formIds_;
+    std::map<const Form*, PixelRect> places_;  // each shown screen's window on the page
     std::map<const Control*, int> controlIds_;
     std::vector<Form*> formById_;
     std::vector<Control*> controlById_;
     std::map<int, TickSchedule> schedules_;  // timer id -> its deadlines, while it runs
     PixelRect area_;                         // the page's room, as last read
+    std::map<int, OpenBox> boxes_;           // by box id
     bool ended_ = false;
     bool keyTaken_ = false;
 };

@@ -45,8 +45,9 @@ const FaceSet& Gdi::faces() {
         ReleaseDC(nullptr, screen);
         faceSet_.hasStrike = [this](int pixels, bool) { return strikes_.count(pixels) != 0; };
         faceSet_.hasTahoma = [this] { return tahoma_; };
-        // A strike drawn at a higher DPI would come out too small.
-        faceSet_.wholePixels = dpi() == 96;
+        // At 192 dots an inch a strike is drawn twice its size (the font
+        // mapper grows a raster face by whole multiples); in between, Tahoma.
+        faceSet_.scale = double(dpi()) / 96.0;
     }
     return faceSet_;
 }

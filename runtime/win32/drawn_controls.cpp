@@ -5,7 +5,9 @@
 
 #include "runtime/form.h"
 #include "runtime/hit_test.h"
+#include "runtime/look.h"
 #include "runtime/runtime.h"
+#include "runtime/units.h"
 #include "runtime/win32/binding.h"
 #include "runtime/win32/drawing.h"
 #include "runtime/win32/pictures.h"
@@ -57,37 +59,30 @@ void drawFrame(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
     drawCaption(dc, c, caption, t, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, gdi);
 }
 
-void drawShape(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
-    const auto& d = c.design();
-    const int bw = std::max(1, scaled(d.borderWidth));
-    // The pen inside the box, as the box gives its outer edge.
-    HPEN pen = CreatePen(PS_INSIDEFRAME, bw, colorRef(c.BorderColor()));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush =
-        SelectObject(dc, d.fillStyle == FillStyle::Solid ? static_cast<HGDIOBJ>(gdi.brush(colorRef(c.FillColor())))
-                                                         : GetStockObject(NULL_BRUSH));
-    if (d.shape == ShapeKind::Circle) {
-        const int side = std::min(r.right - r.left, r.bottom - r.top);
-        const int x = r.left + (r.right - r.left - side) / 2, y = r.top + (r.bottom - r.top - side) / 2;
-        Ellipse(dc, x, y, x + side, y + side);
-    } else {
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+// A run of the layer's pixels (design pixels from `origin`, device pixels).
+void fillRun(HDC dc, const look::Run& run, POINT origin, HBRUSH brush) {
+    const RECT r{origin.x + scaled(run.x), origin.y + scaled(run.y), origin.x + scaled(run.x + run.length),
+                 origin.y + scaled(run.y + 1)};
+    FillRect(dc, &r, brush);
 }
 
-void drawLine(HDC dc, const Control& c, const RECT&, Gdi&) {
+// Hard-edged, on whole pixels, as the layer rasterises shapes and lines.
+void drawShape(HDC dc, const Control& c, const RECT& r, Gdi& gdi) {
+    const auto& d = c.design();
+    HBRUSH pen = gdi.brush(colorRef(c.BorderColor())), fill = gdi.brush(colorRef(c.FillColor()));
+    for (const look::Run& run : look::shapeRuns(d.shape, twipsToPixels(c.Width()), twipsToPixels(c.Height()),
+                                                d.borderWidth, d.fillStyle == FillStyle::Solid))
+        fillRun(dc, run, POINT{r.left, r.top}, run.pen ? pen : fill);
+}
+
+void drawLine(HDC dc, const Control& c, const RECT&, Gdi& gdi) {
     const auto& d = c.design();
     float ox = 0, oy = 0;
     if (c.container()) clientOrigin(*c.container(), ox, oy);
-    HPEN pen = CreatePen(PS_SOLID, std::max(1, scaled(d.borderWidth)), colorRef(c.BorderColor()));
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, px(ox + d.x1), px(oy + d.y1), nullptr);
-    LineTo(dc, px(ox + d.x2), px(oy + d.y2));
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    const auto k = float(kTwipsPerPixel);
+    HBRUSH pen = gdi.brush(colorRef(c.BorderColor()));
+    for (const look::Run& run : look::lineRuns(d.x1 / k, d.y1 / k, d.x2 / k, d.y2 / k, d.borderWidth))
+        fillRun(dc, run, POINT{px(ox), px(oy)}, pen);
 }
 
 void drawImage(HDC dc, const Control& c, const RECT& r, Gdi&) {

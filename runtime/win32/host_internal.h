@@ -14,6 +14,9 @@ inline constexpr wchar_t kOldProc[] = L"ZornexOldProc";  // a native control's o
 
 extern Win32Host* g_host;  // the one host: window procedures and the hook find it here
 
+// The native kinds whose picture the host draws itself (painted_controls.cpp).
+bool paintsItself(Kind kind);
+
 inline POINT clientOf(LPARAM lp) { return POINT{short(LOWORD(lp)), short(HIWORD(lp))}; }
 
 }  // namespace rt::win32

@@ -14,8 +14,6 @@ namespace rt::win32 {
 namespace {
 
 Key keyOf(WPARAM vk) {
-    // With Ctrl held a key is the platform's (none of ours means anything then).
-    if (GetKeyState(VK_CONTROL) < 0) return Key::Other;
     switch (vk) {
     case VK_TAB: return Key::Tab;
     case VK_RETURN: return Key::Enter;
@@ -39,6 +37,12 @@ Pointer pointerOfMessage() {
     return (extra & kTouch) != 0 ? Pointer::Touch : Pointer::Pen;
 }
 
+// The modifiers held now, as the layer takes them.
+Modifiers modifiers() {
+    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+            GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
+}
+
 }  // namespace
 
 // ---- what the layer says ------------------------------------------------------------
@@ -51,6 +55,11 @@ void Win32Host::showFocus(View& v) {
 
 void Win32Host::focusChanged(Form& form, Control*) {
     View* v = viewOf(form);
+    // The focus's look (the default frame, the dots) is the layer's: the
+    // buttons show it again, whether or not the window is active.
+    if (v)
+        for (const auto& [c, h] : v->children)
+            if (paintsItself(c->kind()) && c->kind() != Kind::ProgressBar) InvalidateRect(h, nullptr, FALSE);
     // A screen in the background gets its focus back when it is activated
     // (WM_ACTIVATE): moving it now would activate that screen.
     if (v && GetActiveWindow() == v->hwnd) showFocus(*v);
@@ -87,22 +96,26 @@ bool Win32Host::pointer(Form& form, HWND capture, UINT msg, POINT p) {
 
 bool Win32Host::keyboard(Form& form, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_KEYDOWN: {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // With Alt held a key comes as a system key (Alt+F4 is one).
         const Key k = keyOf(wp);
         keyTaken_ = false;
         if (k == Key::Other) return false;
-        const bool shift = GetKeyState(VK_SHIFT) < 0, repeat = (lp & (1 << 30)) != 0;
+        const bool repeat = (lp & (1 << 30)) != 0;
         bool taken = false;
-        call([&] { taken = form.runtime().keyDown(form, k, shift, repeat); });
+        call([&] { taken = form.runtime().keyDown(form, k, modifiers(), repeat); });
         keyTaken_ = taken;
         return taken;
     }
-    case WM_KEYUP: {
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
         const Key k = keyOf(wp);
         if (k == Key::Other) return false;
         bool taken = false;
-        call([&] { taken = form.runtime().keyUp(form, k, GetKeyState(VK_SHIFT) < 0); });
-        return taken;
+        call([&] { taken = form.runtime().keyUp(form, k, modifiers()); });
+        // A system key's release is the system's too (its menu, Alt+Tab).
+        return taken && msg == WM_KEYUP;
     }
     case WM_CHAR:
         // The character of a key the layer took (Tab, Enter, Space) goes no
@@ -122,6 +135,8 @@ bool Win32Host::onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
     case WM_LBUTTONUP: return pointer(form, hwnd, msg, clientOf(lp));
     case WM_KEYDOWN:
     case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
     case WM_CHAR: return keyboard(form, msg, wp, lp);
     case WM_COMMAND: {
         Control* c = controlOf(v, HWND(lp));
@@ -149,6 +164,7 @@ bool Win32Host::onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
 
 LRESULT Win32Host::onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto old = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOldProc));
+    if (LRESULT painted = 0; paintChild(c, hwnd, msg, wp, lp, painted)) return painted;
     // A text box keeps its own mouse (the caret, a selection) beside the
     // layer's; every other native control only shows what the layer says.
     const bool ownMouse = c.kind() == Kind::TextBox;
@@ -171,16 +187,18 @@ LRESULT Win32Host::onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, 
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
     case WM_CHAR:
         if (keyboard(*v.form, msg, wp, lp)) return 0;
         break;
     case WM_SETFOCUS:
-        // The focused push button is the one the keyboard presses, and
-        // wears the default button's black frame.
-        if (c.kind() == Kind::PushButton) CallWindowProcW(old, hwnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        break;
-    case WM_KILLFOCUS:
-        if (c.kind() == Kind::PushButton) CallWindowProcW(old, hwnd, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        if (c.kind() == Kind::TextBox && c.design().locked) {
+            // A locked box takes no typing and shows no caret.
+            const LRESULT r = CallWindowProcW(old, hwnd, msg, wp, lp);
+            HideCaret(hwnd);
+            return r;
+        }
         break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, LONG_PTR(old));

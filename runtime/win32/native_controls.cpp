@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/form.h"
+#include "runtime/look.h"
+#include "runtime/runtime.h"
 #include "runtime/win32/drawing.h"
 
 namespace rt::win32 {
@@ -52,7 +55,12 @@ HWND makeTextBox(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
         style |= ES_AUTOHSCROLL;
     }
     HWND h = create(L"EDIT", style, WS_EX_CLIENTEDGE, parent, r, gdi.fontOf(c));
-    if (h && d.maxLength > 0) SendMessageW(h, EM_SETLIMITTEXT, WPARAM(d.maxLength), 0);
+    if (!h) return nullptr;
+    if (d.maxLength > 0) SendMessageW(h, EM_SETLIMITTEXT, WPARAM(d.maxLength), 0);
+    // The text's room as the layer has it (look::textBoxLook): the pixel
+    // the edit control keeps inside its edge of itself, and no margins
+    // besides, whatever the font would suggest.
+    SendMessageW(h, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     return h;
 }
 
@@ -66,8 +74,29 @@ std::wstring editText(const std::string& s) {
     return out;
 }
 
+bool verticalBar(const ControlDesign& d) {
+    return d.multiLine && (d.scrollBars == ScrollBars::Vertical || d.scrollBars == ScrollBars::Both);
+}
+
 void showTextBox(Control& c, HWND h, Prop p) {
-    if (p == Prop::Caption) SetWindowTextW(h, editText(c.Caption()).c_str());
+    if (p != Prop::Caption) return;
+    const auto& d = c.design();
+    if (!d.locked || !d.multiLine) {
+        SetWindowTextW(h, editText(c.Caption()).c_str());
+        return;
+    }
+    // A locked box shows the layer's lines (where a line breaks is the
+    // layer's, not the edit control's), each in its room.
+    const look::TextBoxLook look =
+        look::textBoxLook(twipsToPixels(c.Width()), twipsToPixels(c.Height()), verticalBar(d));
+    const std::string& text = c.Caption();
+    const std::vector<LineSpan> lines = c.form().runtime().captionLines(c, text, float(look.text.width));
+    std::wstring shown;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) shown += L"\r\n";
+        shown += wide(std::string_view(text).substr(lines[i].start, lines[i].length));
+    }
+    SetWindowTextW(h, shown.c_str());
 }
 
 // The progress bar lives in comctl32, the one control of ours that does:
@@ -91,6 +120,11 @@ HWND makeProgressBar(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
     if (!commonControlsReady()) return nullptr;
     HWND h = create(PROGRESS_CLASSW, 0, 0, parent, r, gdi.fontOf(c));
     if (!h) return nullptr;
+    // Its whole box is the host's picture of it (painted_controls.cpp): no
+    // edge of the control's own around it.
+    SetWindowLongPtrW(h, GWL_EXSTYLE,
+                      GetWindowLongPtrW(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE));
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     const auto& d = c.design();
     SendMessageW(h, PBM_SETRANGE32, WPARAM(int(std::floor(d.min))), LPARAM(int(std::floor(d.max))));
     // The classic bar: blocks of the selection colour on the button face.
@@ -100,8 +134,10 @@ HWND makeProgressBar(Control& c, HWND parent, const RECT& r, Gdi& gdi) {
 }
 
 void showProgressBar(Control& c, HWND h, Prop p) {
-    if (p == Prop::Value)
-        SendMessageW(h, PBM_SETPOS, WPARAM(int(std::floor(std::clamp(c.Value(), c.Min(), c.Max())))), 0);
+    if (p != Prop::Value) return;
+    SendMessageW(h, PBM_SETPOS, WPARAM(int(std::floor(std::clamp(c.Value(), c.Min(), c.Max())))), 0);
+    // The blocks follow the model's value, which may move within a whole number.
+    InvalidateRect(h, nullptr, FALSE);
 }
 
 }  // namespace

@@ -63,10 +63,8 @@ Picture load(const std::string& name) {
 }  // namespace
 
 std::wstring resourceName(const std::string& name) {
-    std::string n = name;
-    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".svg") == 0) n.replace(n.size() - 4, 4, ".bmp");
     std::wstring out;
-    for (char ch : n) out += ch == '.' ? L'_' : wchar_t(std::toupper(static_cast<unsigned char>(ch)));
+    for (char ch : name) out += ch == '.' ? L'_' : wchar_t(std::toupper(static_cast<unsigned char>(ch)));
     return out;
 }
 

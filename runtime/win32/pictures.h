@@ -1,6 +1,5 @@
 // Pictures of the program's assets, from the executable's resources: a
-// design's "name.ext" is the resource NAME_EXT (the clip-art's SVG is
-// shipped as its BMP rendering, COMPUTER_BMP). Bitmaps load with
+// design's "name.ext" is the resource NAME_EXT. Bitmaps load with
 // LoadImageW; the JPEG decodes through OLE's picture object.
 #pragma once
 

@@ -104,6 +104,9 @@ private:
     // The input among a screen's messages: true when handled, with `result`.
     bool onFormInput(View& v, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT onChild(View& v, Control& c, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // The picture of a native control the host draws itself (painted_controls.cpp):
+    // true when `msg` was that, with `result`.
+    bool paintChild(const Control& c, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT onService(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     // Every call into the forms layer: a handler runs under it.

@@ -27,7 +27,8 @@ const FormDesign& Form2::Design() {
                  .height = 255, .caption = "www.vortel-soft.example", .foreColor = Color::ButtonText(), .align = Align::Center},
                 {.kind = Kind::Frame, .name = "Frame3", .left = 4200, .top = 2400, .width = 2055, .height = 1935},
                 {.kind = Kind::Image, .name = "Image2", .container = "Frame3", .left = 360, .top = 720, .width = 1365,
-                 .height = 1020, .picture = "logo.bmp", .stretch = false},
+                 .height = 1020, .picture = "logo.bmp",
+                 .pictureText = "Vortel Software", .stretch = false},
                 {.kind = Kind::Label, .name = "Label3", .container = "Frame3", .left = 240, .top = 360, .width = 1575,
                  .height = 375, .caption = "© Vortel 2000", .foreColor = Color::Rgb(0, 0, 255)},
                 {.kind = Kind::Frame, .name = "Frame2", .left = 2520, .top = 240, .width = 3735, .height = 2055,
@@ -43,7 +44,7 @@ const FormDesign& Form2::Design() {
                 {.kind = Kind::PushButton, .name = "Command1", .left = kLeftPlace, .top = 5520, .width = 1935,
                  .height = 615, .caption = "EXIT"},
                 {.kind = Kind::Image, .name = "Image1", .left = 240, .top = 120, .width = 2265, .height = 2175,
-                 .picture = "computer.svg", .stretch = true},
+                 .picture = "computer.bmp", .pictureText = "Компьютер", .stretch = true},
             },
         // EXIT comes first, so it holds the focus and the keyboard can press it.
         .tabOrder = {"Command1", "Command2"},

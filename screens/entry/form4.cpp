@@ -12,6 +12,7 @@ const FormDesign& Form4::Design() {
         .clientWidth = 6780,
         .clientHeight = 5070,
         .picture = "splash.jpg",
+        .pictureText = "ZORNEX Version 2.8e GOLD Edition, 2001 by Vortel",
         .controls =
             {
                 {.kind = Kind::PushButton, .name = "Command2", .left = 4200, .top = 4560, .width = 1215, .height = 375,

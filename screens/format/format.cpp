@@ -22,7 +22,7 @@ const FormDesign& format::Design() {
                 {.kind = Kind::PushButton, .name = "Command2", .left = 5520, .top = 3240, .width = 1335, .height = 375,
                  .caption = "Вот и все! =)", .visible = false, .enabled = false},
                 {.kind = Kind::PictureBox, .name = "Picture1", .left = 5400, .top = 1200, .width = 1335, .height = 975,
-                 .picture = "logo.bmp"},
+                 .picture = "logo.bmp", .pictureText = "Vortel Software"},
                 {.kind = Kind::Frame, .name = "Frame1", .left = 120, .top = 1080, .width = 4935, .height = 1935,
                  .caption = "Информация"},
                 {.kind = Kind::Label, .name = "Label5", .container = "Frame1", .left = 120, .top = 240, .width = 4695,

@@ -16,7 +16,7 @@ const FormDesign& Formlast::Design() {
                 {.kind = Kind::PushButton, .name = "Command1", .left = 1320, .top = 2520, .width = 2055, .height = 495,
                  .caption = "ОК"},
                 {.kind = Kind::PictureBox, .name = "Picture1", .left = 120, .top = 120, .width = 1335, .height = 975,
-                 .picture = "logo.bmp"},
+                 .picture = "logo.bmp", .pictureText = "Vortel Software"},
                 {.kind = Kind::Label, .name = "Label2", .left = 240, .top = 1560, .width = 4095, .height = 855,
                  .caption = "Отдельное спасибо Bruk'у (за то, что не мешал), Razza'у за CD с языком программирования. И Tomvar'y за кучу новых и полезных идей. И мне, за то, что написал это.", .align = Align::Center, .border = Border::FixedSingle},
                 {.kind = Kind::Label, .name = "Label1", .left = 1560, .top = 120, .width = 3015, .height = 1215,

@@ -68,3 +68,22 @@ TEST(BoxLayout, TheTextBreaksAtBlanksAsLabelsDo) {
     EXPECT_EQ(b.width, 99);
     EXPECT_EQ(lines, (std::vector<std::string>{"несколько", "BAD-блоков."}));
 }
+
+TEST(BoxLayout, TheBoxsKeysAreItsOkButtons) {
+    struct Case {
+        Key key;
+        bool down, repeat, okPressed;
+        BoxKey does;
+    };
+    const Case cases[] = {
+        {Key::Enter, true, false, false, BoxKey::Dismiss},  {Key::Escape, true, false, false, BoxKey::Dismiss},
+        {Key::Enter, false, false, false, BoxKey::Nothing}, {Key::Space, true, false, false, BoxKey::PressOk},
+        {Key::Space, false, false, true, BoxKey::Dismiss},  {Key::Space, false, false, false, BoxKey::Nothing},
+        {Key::Space, true, true, true, BoxKey::Nothing},    {Key::Enter, true, true, false, BoxKey::Nothing},
+        {Key::Tab, true, false, false, BoxKey::Nothing},    {Key::Other, true, false, false, BoxKey::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(boxKey(c.key, c.down, c.repeat, c.okPressed), c.does)
+            << toString(c.key) << (c.down ? " down" : " up") << (c.repeat ? " repeat" : "")
+            << (c.okPressed ? " on OK pressed" : "");
+}

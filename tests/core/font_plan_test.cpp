@@ -13,11 +13,11 @@ using namespace rt;
 namespace {
 
 // fonts-wine's faces: strikes at 11, 13 and 16 px in both weights, Tahoma.
-FaceSet classicFaces(bool wholePixels = true) {
+FaceSet classicFaces(double scale = 1) {
     FaceSet f;
     f.hasStrike = [](int px, bool) { return px == 11 || px == 13 || px == 16; };
     f.hasTahoma = [] { return true; };
-    f.wholePixels = wholePixels;
+    f.scale = scale;
     return f;
 }
 
@@ -56,12 +56,27 @@ TEST(FontPlan, EveryFontOfTheDesignsWithTheClassicFaces) {
             << toString(planFont(c.spec, classicFaces()).face) << " " << planFont(c.spec, classicFaces()).pixelSize;
 }
 
-TEST(FontPlan, OnADenseScreenTahomaStandsInForTheStrikes) {
-    EXPECT_EQ(planFont({"MS Sans Serif", 8.25f, true}, classicFaces(false)),
-              (FontPlan{Face::TahomaAsStrike, "Tahoma", 11, false, true}));
-    EXPECT_EQ(planFont({"MS Sans Serif", 18, true}, classicFaces(false)),
-              (FontPlan{Face::Tahoma, "Tahoma", 24, false, true, 2}))
-        << "no strike to stand in for: Tahoma as on any screen";
+TEST(FontPlan, AtAWholeScaleTheStrikeIsDrawnInBlocks) {
+    for (int scale : {2, 3}) {
+        FontPlan doubled{Face::SansSerifStrike, "MS Sans Serif", 11, true};
+        doubled.strikeScale = scale;
+        EXPECT_EQ(planFont({"MS Sans Serif", 8.25f, true}, classicFaces(scale)), doubled) << scale << "x";
+        EXPECT_EQ(planFont({"MS Sans Serif", 18, true}, classicFaces(scale)),
+                  (FontPlan{Face::Tahoma, "Tahoma", 24, false, true, 2}))
+            << scale << "x: no strike: Tahoma as on any screen, at its own size";
+    }
+    EXPECT_EQ(planFont({"MS Sans Serif", 8.25f, false}, classicFaces(1)).strikeScale, 1);
+}
+
+TEST(FontPlan, BetweenWholeScalesTahomaStandsInForTheStrikes) {
+    for (double scale : {1.25, 1.5, 2.5}) {
+        EXPECT_EQ(planFont({"MS Sans Serif", 8.25f, true}, classicFaces(scale)),
+                  (FontPlan{Face::TahomaAsStrike, "Tahoma", 11, false, true}))
+            << scale << "x";
+        EXPECT_EQ(planFont({"MS Sans Serif", 18, true}, classicFaces(scale)),
+                  (FontPlan{Face::Tahoma, "Tahoma", 24, false, true, 2}))
+            << scale << "x: no strike to stand in for: Tahoma as on any screen";
+    }
 }
 
 TEST(FontPlan, WithoutTheClassicFacesTheMachinesSansFaceAtTheSameSizes) {

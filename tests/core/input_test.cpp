@@ -140,17 +140,25 @@ TEST(Input, DisabledControlsSwallowTheMouseInTheLayerItself) {
     a.host.run([&] {
         f2.Show();
         a["Form4"].Unload();
-        f2.ctl("Command1").setEnabled(false);
-        // Straight through the layer, as any host would report it.
-        f2.runtime().mouseMove(f2, &f2.ctl("Command1"));
-        f2.runtime().click(f2, &f2.ctl("Command1"));
-        f2.runtime().pressFocused(f2.ctl("Command1"));
+        rt::Control& exit = f2.ctl("Command1");
+        exit.setEnabled(false);
+        // Straight through the layer, as any host would report it: the
+        // pointer over the button, a click on it, Enter and Space.
+        const float x = exit.Left() + exit.Width() / 2, y = exit.Top() + exit.Height() / 2;
+        f2.runtime().pointerMoved(f2, x, y);
+        f2.runtime().pointerPressed(f2, x, y);
+        f2.runtime().pointerReleased(f2, x, y);
+        for (rt::Key k : {rt::Key::Enter, rt::Key::Space}) {
+            f2.runtime().keyDown(f2, k);
+            f2.runtime().keyUp(f2, k);
+        }
     });
     EXPECT_EQ(f2.peek("Command1")->Left(), 240) << "no dodge";
     EXPECT_EQ(a.host.beeps(), 0) << "no warning";
     a.host.run([&] {
-        f2.ctl("Command1").setEnabled(true);
-        f2.runtime().mouseMove(f2, &f2.ctl("Command1"));
+        rt::Control& exit = f2.ctl("Command1");
+        exit.setEnabled(true);
+        f2.runtime().pointerMoved(f2, exit.Left() + exit.Width() / 2, exit.Top() + exit.Height() / 2);
     });
     EXPECT_EQ(f2.peek("Command1")->Left(), 4200);
 }

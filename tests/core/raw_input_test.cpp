@@ -190,8 +190,8 @@ TEST_F(RawInput, SpaceShowsTheButtonPressedOnKeyDownAndClicksOnKeyUp) {
     host.keyDown(Key::Space);
     EXPECT_TRUE(host.keyTaken());
     EXPECT_TRUE(host.shownPressed(*panel.peek("A")));
-    host.keyDown(Key::Space, false, true);  // held: the platform repeats it
-    host.keyDown(Key::Space, false, true);
+    host.keyDown(Key::Space, {}, true);  // held: the platform repeats it
+    host.keyDown(Key::Space, {}, true);
     EXPECT_EQ(take(), Names{}) << "nothing until the key comes up";
     host.keyUp(Key::Space);
     EXPECT_FALSE(host.shownPressed(*panel.peek("A")));
@@ -209,7 +209,7 @@ TEST_F(RawInput, SpaceShowsTheButtonPressedOnKeyDownAndClicksOnKeyUp) {
 TEST_F(RawInput, EnterClicksOnKeyDownOnceHoweverLongItIsHeld) {
     host.keyDown(Key::Enter);
     EXPECT_EQ(take(), Names{"click A"});
-    host.keyDown(Key::Enter, false, true);
+    host.keyDown(Key::Enter, {}, true);
     host.keyUp(Key::Enter);
     EXPECT_EQ(take(), Names{});
     host.tab();
@@ -238,6 +238,63 @@ TEST_F(RawInput, EveryKnownKeyOffATextBoxIsTheLayersWhetherOrNotItMeansAnything)
         if (c.key == Key::Tab) host.tab(true);
     }
     EXPECT_EQ(focus(), "A") << "the arrows leave a push button where it is";
+}
+
+TEST_F(RawInput, WithCtrlAltOrMetaAKeyIsThePlatformsOnEveryHost) {
+    struct Case {
+        Modifiers mods;
+        const char* held;
+    };
+    const Case cases[] = {{Modifiers{false, true}, "Ctrl"},
+                          {Modifiers{false, false, true}, "Alt"},
+                          {Modifiers{false, false, false, true}, "Meta"},
+                          {Modifiers{true, true}, "Shift+Ctrl"}};
+    for (const Case& c : cases) {
+        for (Key k : {Key::Enter, Key::Space, Key::Tab, Key::Right}) {
+            host.keyDown(k, c.mods);
+            EXPECT_FALSE(host.keyTaken()) << c.held << "+" << toString(k) << " goes on to the platform";
+            EXPECT_FALSE(host.shownPressed(*panel.peek("A"))) << c.held << "+" << toString(k);
+            host.keyUp(k, c.mods);
+        }
+        EXPECT_EQ(focus(), "A") << c.held << ": the focus stays";
+        EXPECT_EQ(take(), Names{}) << c.held << ": nothing clicked";
+    }
+    // Shift is the layer's: Shift+Tab goes back.
+    host.keyDown(Key::Tab, kShift);
+    EXPECT_TRUE(host.keyTaken());
+    EXPECT_NE(focus(), "A");
+    host.tab();
+    ASSERT_EQ(focus(), "A");
+    // A key that went down plain comes up as itself, whatever is held then.
+    host.keyDown(Key::Space);
+    host.keyUp(Key::Space, Modifiers{false, true});
+    EXPECT_EQ(take(), Names{"click A"});
+}
+
+TEST_F(RawInput, TakesKeySaysBeforehandWhatTheKeyCallsAnswer) {
+    for (const char* place : {"A", "Text"}) {
+        for (Key k : {Key::Tab, Key::Enter, Key::Space, Key::Left, Key::Other}) {
+            for (Modifiers m : {Modifiers{}, kShift, Modifiers{false, true}}) {
+                while (focus() != place) host.tab();
+                bool asked = false;
+                host.run([&] { asked = panel.runtime().takesKey(panel, k, m); });
+                host.keyDown(k, m);
+                EXPECT_EQ(host.keyTaken(), asked) << toString(k) << " down on " << place;
+                host.run([&] { asked = panel.runtime().takesKey(panel, k, m, false); });
+                host.keyUp(k, m);
+                EXPECT_EQ(host.keyTaken(), asked) << toString(k) << " up on " << place;
+            }
+        }
+    }
+    // And what it says: the text box keeps all but Tab; Ctrl+Tab is the platform's.
+    while (focus() != "Text") host.tab();
+    host.run([&] {
+        EXPECT_FALSE(panel.runtime().takesKey(panel, Key::Space));
+        EXPECT_TRUE(panel.runtime().takesKey(panel, Key::Tab));
+        EXPECT_FALSE(panel.runtime().takesKey(panel, Key::Tab, Modifiers{false, true}));
+        EXPECT_TRUE(panel.runtime().takesKey(panel, Key::Tab, Modifiers{false, true}, false));
+    });
+    take();
 }
 
 TEST_F(RawInput, TheTabChainAndTheArrowsInAnOptionGroup) {

@@ -48,3 +48,21 @@ TEST(WindowPlace, AWindowAtItsDesignPlaceIsKeptWholeOnTheWorkArea) {
     };
     for (const Case& c : cases) EXPECT_EQ(keptClientPlace(c.design, c.width, c.height, frame, c.area), c.at) << c.what;
 }
+
+TEST(WindowPlace, ABoxIsCentredOnItsScreenAndEachAboveAnotherStepsDownAndRight) {
+    const PixelRect area{0, 0, 1024, 768}, owner{300, 200, 431, 445};
+    struct Case {
+        int depth;
+        PixelPoint at;
+    };
+    // A box 300 x 120 on the main screen's window: centred, the half rounded up.
+    for (const Case& c : {Case{0, {366, 363}}, Case{1, {386, 383}}, Case{11, {586, 583}}, Case{12, {366, 363}}})
+        EXPECT_EQ(boxPlace(300, 120, owner, c.depth, area), c.at) << c.depth << " below it";
+    EXPECT_EQ(boxPlace(301, 121, owner, 0, area), (PixelPoint{365, 362}));
+    EXPECT_EQ(boxPlace(300, 120, PixelRect{}, 0, area), (PixelPoint{362, 324})) << "no screen: the work area";
+    EXPECT_EQ(boxPlace(300, 600, PixelRect{0, 0, 400, 200}, 1, area), (PixelPoint{70, 20}))
+        << "never above the work area's top, stepped from there";
+    // On a phone's narrow room: moved back onto it, right and bottom.
+    EXPECT_EQ(boxPlace(300, 120, PixelRect{200, 0, 190, 100}, 0, PixelRect{0, 0, 390, 844}), (PixelPoint{90, 0}));
+    EXPECT_EQ(boxPlace(300, 120, PixelRect{0, 700, 390, 144}, 11, PixelRect{0, 0, 390, 844}), (PixelPoint{90, 724}));
+}

@@ -8,6 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "screens/entry/form1.h"
+#include "screens/entry/form2.h"
+#include "screens/entry/form4.h"
+#include "screens/extras/calc.h"
+#include "screens/extras/drvspase.h"
+#include "screens/extras/save.h"
+#include "screens/extras/save2.h"
+#include "screens/extras/scand.h"
+#include "screens/format/form3.h"
 #include "tests/e2e/x11_session.h"
 
 using namespace std::chrono_literals;
@@ -15,19 +24,22 @@ using namespace std::chrono_literals;
 namespace {
 
 using e2e::clickIn;
-using e2e::kTwipsPerPixel;
+using e2e::place;
 using e2e::px;
 using e2e::Rect;
 
 // Main screen and options screen share their caption; the size tells them apart.
 const std::string kMainCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
-constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
+
+const rt::FormDesign& options() { return screens::Form3::Design(); }
 
 std::optional<unsigned long> findOptions(std::chrono::milliseconds timeout) {
-    return e2e::findWindow(kMainCaption, kOptionsW, kOptionsH, timeout);
+    return e2e::findWindow(kMainCaption, px(options().clientWidth), px(options().clientHeight), timeout);
 }
 
-bool optionsGone(std::chrono::milliseconds timeout) { return e2e::gone(kMainCaption, kOptionsW, kOptionsH, timeout); }
+bool optionsGone(std::chrono::milliseconds timeout) {
+    return e2e::gone(kMainCaption, px(options().clientWidth), px(options().clientHeight), timeout);
+}
 
 // Splash "Начать", then the right-hand "OK" of the welcome box, then
 // "FORMAT C:" on the right of the main screen. The pointer never passes over
@@ -35,42 +47,42 @@ bool optionsGone(std::chrono::milliseconds timeout) { return e2e::gone(kMainCapt
 std::optional<unsigned long> roadToOptions() {
     const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash) return std::nullopt;
-    clickIn(*splash, {5520, 4560, 1215, 375});
+    clickIn(*splash, place(screens::Form4::Design(), "Command1"));
     const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", e2e::left());
     if (!welcome) return std::nullopt;
-    clickIn(*welcome, {2520, 1440, 1455, 495});
-    const auto main = e2e::findWindow(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, e2e::left());
+    clickIn(*welcome, place(screens::Form1::Design(), "Command1"));
+    const rt::FormDesign& mainScreen = screens::Form2::Design();
+    const auto main =
+        e2e::findWindow(kMainCaption, px(mainScreen.clientWidth), px(mainScreen.clientHeight), e2e::left());
     if (!main) return std::nullopt;
-    clickIn(*main, {4200, 5520, 1935, 615});
+    clickIn(*main, place(mainScreen, "Command2"));
     return findOptions(e2e::left());
 }
 
-// The extra options lie in Frame2 (2760, 120) inside Frame1 (120, 120).
-constexpr int kExtrasLeft = 120 + 2760, kExtrasTop = 120 + 120;
-
-// Selects an extra option and clicks "Запустить".
-void launch(unsigned long options, Rect option) {
-    clickIn(options, {kExtrasLeft + option.left, kExtrasTop + option.top, option.width, option.height});
-    clickIn(options, {kExtrasLeft + 600, kExtrasTop + 1800, 1575, 375});
+// Selects an extra option (in Frame2 inside Frame1) and clicks "Запустить".
+void launch(unsigned long window, const char* option) {
+    clickIn(window, place(options(), option));
+    clickIn(window, place(options(), "Command1"));
 }
 
 struct Tool {
     const char* screen;
-    const char* caption;  // a regular expression, anchored
-    Rect option;          // inside Frame2
-    int width, height;    // client area in twips
-    Rect leave;           // the button that leads back
+    const char* caption;                // a regular expression, anchored
+    const char* option;                 // its option on the options screen
+    const rt::FormDesign& (*design)();  // its screen
+    const char* leave;                  // the button that leads back
+    int width() const { return px(design().clientWidth); }
+    int height() const { return px(design().clientHeight); }
 };
 
-const Tool kBackup{"save", "СОХРАНЕНИЕ СИСТЕМНЫХ ФАЙЛОВ", {240, 240, 2415, 435}, 6495, 3840, {240, 3120, 1575, 495}};
-const Tool kDiskCheck{"scand", "System error #127", {240, 610, 2415, 375}, 4680, 5160, {3240, 4680, 1335, 375}};
-const Tool kCompression{"drvspase", "Zornex \\[сжатие дисков\\]", {240, 960, 2295, 375}, 5415, 3990,
-                        {120, 3480, 1335, 375}};
-const Tool kCalculator{"calc", "Form5", {240, 1320, 2175, 375}, 4440, 4200, {2880, 3720, 1455, 375}};
+const Tool kBackup{"save", "СОХРАНЕНИЕ СИСТЕМНЫХ ФАЙЛОВ", "check1", screens::save::Design, "Command2"};
+const Tool kDiskCheck{"scand", "System error #127", "check2", screens::scand::Design, "Command1"};
+const Tool kCompression{"drvspase", "Zornex \\[сжатие дисков\\]", "check3", screens::drvspase::Design, "Command2"};
+const Tool kCalculator{"calc", "Form5", "check4", screens::calc::Design, "Command12"};
 
 std::optional<unsigned long> open(unsigned long options, const Tool& tool) {
     launch(options, tool.option);
-    return e2e::findWindow(tool.caption, tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel, e2e::left());
+    return e2e::findWindow(tool.caption, tool.width(), tool.height(), e2e::left());
 }
 
 const std::string kFatalTitle = "System error #243\\.";
@@ -86,11 +98,11 @@ TEST(ExtrasRealWindow, EveryExtraOptionOpensItsToolAndTheToolLeadsBackToTheOptio
         SCOPED_TRACE(tool.screen);
         const auto window = open(*options, tool);
         ASSERT_TRUE(window) << "no window " << tool.caption;
-        EXPECT_EQ(e2e::geometry(*window), e2e::centred(tool.width / kTwipsPerPixel, tool.height / kTwipsPerPixel));
+        EXPECT_EQ(e2e::geometry(*window), e2e::centred(tool.width(), tool.height()));
         EXPECT_NE(e2e::property(*window, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
         EXPECT_TRUE(optionsGone(e2e::left())) << "the options screen is still there";
 
-        clickIn(*window, tool.leave);
+        clickIn(*window, place(tool.design(), tool.leave));
         options = findOptions(e2e::left());
         ASSERT_TRUE(options) << "the options screen did not come back";
         EXPECT_TRUE(e2e::gone(tool.caption, e2e::left()))
@@ -105,7 +117,7 @@ TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOp
     ASSERT_TRUE(options);
     const auto compression = open(*options, kCompression);
     ASSERT_TRUE(compression);
-    clickIn(*compression, {3960, 3480, 1335, 375});  // "Запустить"
+    clickIn(*compression, place(screens::drvspase::Design(), "Command1"));  // "Запустить"
 
     // 37 ticks of 340 ms bring the first box, and every tick after one more.
     const auto box = e2e::findWindow(kFatalTitle, e2e::left());
@@ -114,11 +126,23 @@ TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOp
         << "no second box stacked over the first";
     EXPECT_FALSE(e2e::visibleWindows(kCompression.caption).empty()) << "the screen waits behind its boxes";
 
-    // OK, in the one box in front: the boxes lie on the same spot.
-    const e2e::Geometry g = e2e::geometry(*box);
-    e2e::moveTo(*box, g.width / 2, g.height - 24);
-    e2e::click();
-    ASSERT_TRUE(findOptions(e2e::left())) << "the options screen did not come back";
+    // OK, in the box in front: the last opened, which the layer steps down
+    // and right of the ones below it (the system's own boxes, under Wine,
+    // lie on one spot). A box that opens meanwhile lies over it: then the
+    // click is tried again on the new one in front.
+    bool back = false;
+    for (int tries = 0; tries < 12 && !back; ++tries) {
+        unsigned long top = *box;
+        for (unsigned long b : e2e::visibleWindows(kFatalTitle)) {
+            const e2e::Geometry gb = e2e::geometry(b), gt = e2e::geometry(top);
+            if (gb.x + gb.y > gt.x + gt.y) top = b;
+        }
+        const e2e::Geometry g = e2e::geometry(top);
+        e2e::moveTo(top, g.width / 2, g.height - 24);
+        e2e::click();
+        back = findOptions(1000ms).has_value();
+    }
+    ASSERT_TRUE(back) << "the options screen did not come back";
     EXPECT_TRUE(e2e::gone(kFatalTitle, e2e::left()))
         << "boxes are left open";
     EXPECT_TRUE(e2e::gone(kCompression.caption, e2e::left()));
@@ -135,14 +159,16 @@ TEST(ExtrasRealWindow, CancelOnTheBackupWaitEndsTheProgramOnceTheBarIsFull) {
     ASSERT_TRUE(backup);
 
     const auto started = std::chrono::steady_clock::now();
-    clickIn(*backup, {4800, 3120, 1575, 495});  // "Запустить"
-    const auto wait = e2e::findWindow("Подождите\\.\\.\\.\\.", 4680 / kTwipsPerPixel, 2580 / kTwipsPerPixel, e2e::left());
+    clickIn(*backup, place(screens::save::Design(), "Command1"));  // "Запустить"
+    const rt::FormDesign& waitScreen = screens::save2::Design();
+    const auto wait =
+        e2e::findWindow("Подождите\\.\\.\\.\\.", px(waitScreen.clientWidth), px(waitScreen.clientHeight), e2e::left());
     ASSERT_TRUE(wait) << "no wait screen";
     EXPECT_EQ(e2e::geometry(*wait), e2e::centred(312, 172));
     EXPECT_TRUE(e2e::gone(kBackup.caption, e2e::left()));
 
     // "Отменить" is disabled while the bar fills (230 ticks of 200 ms).
-    const Rect cancel{120, 2160, 1695, 375};
+    const Rect cancel = place(waitScreen, "Command1");
     clickIn(*wait, cancel);
     EXPECT_FALSE(zornex.waitExit(1s)) << "a click on the disabled button ended the program";
 
@@ -169,7 +195,7 @@ TEST(ExtrasRealWindow, TitleBarsShowTheCaptionsAlone) {
     const auto check = open(*options, kDiskCheck);
     ASSERT_TRUE(check);
     EXPECT_EQ(e2e::property(*check, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"System error #127\"");
-    clickIn(*check, kDiskCheck.leave);
+    clickIn(*check, place(kDiskCheck.design(), kDiskCheck.leave));
     const auto back = findOptions(e2e::left());
     ASSERT_TRUE(back);
     EXPECT_EQ(e2e::property(*back, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"ZORNEX 2.8e (GOLD EDITION)\"");

@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "screens/entry/form1.h"
+#include "screens/entry/form2.h"
+#include "screens/entry/form4.h"
+#include "screens/entry/form5.h"
+#include "screens/format/form3.h"
+#include "screens/format/format.h"
+#include "screens/format/formlast.h"
+#include "screens/format/titri.h"
 #include "tests/e2e/x11_session.h"
 
 using namespace std::chrono_literals;
@@ -16,16 +24,16 @@ using namespace std::chrono_literals;
 namespace {
 
 using e2e::clickIn;
-using e2e::kTwipsPerPixel;
+using e2e::place;
 using e2e::px;
 using e2e::Rect;
 
 // The welcome box, the main screen and the options share their caption up to
 // case (the window search ignores case); the size tells them apart.
 const std::string kCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
-constexpr int kWelcomeW = 4290 / kTwipsPerPixel, kWelcomeH = 2160 / kTwipsPerPixel;
-constexpr int kMainW = 6375 / kTwipsPerPixel, kMainH = 6300 / kTwipsPerPixel;
-constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
+const int kWelcomeW = px(screens::Form1::Design().clientWidth), kWelcomeH = px(screens::Form1::Design().clientHeight);
+const int kMainW = px(screens::Form2::Design().clientWidth), kMainH = px(screens::Form2::Design().clientHeight);
+const int kOptionsW = px(screens::Form3::Design().clientWidth), kOptionsH = px(screens::Form3::Design().clientHeight);
 
 unsigned long activeWindow() {
     const std::string out = e2e::sh("xdotool getactivewindow").out;
@@ -45,14 +53,12 @@ bool activate(unsigned long window) { return becomesActive(window, e2e::left());
 std::optional<unsigned long> roadToMainScreen() {
     const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash) return std::nullopt;
-    clickIn(*splash, {5520, 4560, 1215, 375});
+    clickIn(*splash, place(screens::Form4::Design(), "Command1"));
     const auto welcome = e2e::findWindow(kCaption, kWelcomeW, kWelcomeH, e2e::left());
     if (!welcome) return std::nullopt;
-    clickIn(*welcome, {2520, 1440, 1455, 495});
+    clickIn(*welcome, place(screens::Form1::Design(), "Command1"));
     return e2e::findWindow(kCaption, kMainW, kMainH, e2e::left());
 }
-
-const Rect kExit{240, 5520, 1935, 615};
 
 }  // namespace
 
@@ -81,17 +87,17 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
     EXPECT_TRUE(e2e::gone(kCaption, kMainW, kMainH, e2e::left())) << "the main screen is still there";
     EXPECT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty()) << "a fourth warning";
 
-    clickIn(*options, {4200, 4080, 1575, 495});  // "Форматировать"
+    clickIn(*options, place(screens::Form3::Design(), "Command2"));  // "Форматировать"
     const auto run = e2e::findWindow("Форматирование HDD ", e2e::left());
     ASSERT_TRUE(run) << "no formatting run";
     EXPECT_TRUE(e2e::gone(kCaption, kOptionsW, kOptionsH, e2e::left()));
     const e2e::Geometry runArea = e2e::geometry(*run);
-    EXPECT_EQ(runArea.width, 7050 / kTwipsPerPixel);
-    EXPECT_EQ(runArea.height, 3720 / kTwipsPerPixel);
+    EXPECT_EQ(runArea.width, px(screens::format::Design().clientWidth));
+    EXPECT_EQ(runArea.height, px(screens::format::Design().clientHeight));
 
     // "Вот и все! =)" is hidden and disabled until the bar is full, 100 ticks
     // of 300 ms on: a click at its place leads on only then.
-    const Rect finish{5520, 3240, 1335, 375};
+    const Rect finish = place(screens::format::Design(), "Command2");
     clickIn(*run, finish);
     EXPECT_FALSE(e2e::findWindow("Отдельное спасибо:", 1s)) << "the finish button worked before the run was over";
     std::optional<unsigned long> credits;
@@ -106,7 +112,7 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
 
     // "Ok" at once, while the names still roll (221 ticks of 5 ms to the last
     // stage): it asks to watch the roll to the end, and the screen stays.
-    const Rect ok{1080, 4080, 1455, 375};
+    const Rect ok = place(screens::titri::Design(), "Command1");
     clickIn(*credits, ok);
     const auto request = e2e::findWindow("Просьба:", e2e::left());
     ASSERT_TRUE(request) << "no request to watch the credits: the click came after the roll's last stage";
@@ -114,8 +120,8 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
     e2e::key("Return");
     EXPECT_TRUE(e2e::gone("Просьба:", e2e::left()));
     EXPECT_TRUE(e2e::gone("Форматирование HDD ", e2e::left()));
-    EXPECT_EQ(e2e::geometry(*credits).width, 3675 / kTwipsPerPixel);
-    EXPECT_EQ(e2e::geometry(*credits).height, 4560 / kTwipsPerPixel);
+    EXPECT_EQ(e2e::geometry(*credits).width, px(screens::titri::Design().clientWidth));
+    EXPECT_EQ(e2e::geometry(*credits).height, px(screens::titri::Design().clientHeight));
 
     // Closed after the last stage, the request has led on by itself; before
     // it, the credits stay and "Ok" leads on once the fourth name is in place.
@@ -144,7 +150,7 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
     RecordProperty("requests", requests);
     ASSERT_TRUE(farewell) << "Ok did not lead on";
     EXPECT_TRUE(e2e::gone("Отдельное спасибо:", e2e::left()));
-    clickIn(*farewell, {1320, 2520, 2055, 495});  // "ОК"
+    clickIn(*farewell, place(screens::Formlast::Design(), "Command1"));  // "ОК"
 
     const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "the process did not end";
@@ -157,7 +163,7 @@ TEST(MainRoadRealWindow, APointerMovedOntoExitAndClickedAtOnceHitsFormat) {
     ASSERT_TRUE(mainScreen) << "no main screen";
     ASSERT_TRUE(e2e::visibleWindows("!!!! WARNING.*").empty());
 
-    clickIn(*mainScreen, kExit);
+    clickIn(*mainScreen, place(screens::Form2::Design(), "Command1"));  // EXIT, where the design puts it
 
     const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, e2e::left());
     ASSERT_TRUE(options) << "the click did not reach FORMAT C:";
@@ -178,11 +184,13 @@ TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsTitleBarCloseBut
     // inside (win32_host_tests), where Windows decides it exactly.
 #endif
     // The logo `Image2` lies in `Frame3`.
-    clickIn(*mainScreen, Rect{4200 + 360, 2400 + 720, 1365, 1020});
+    clickIn(*mainScreen, place(screens::Form2::Design(), "Image2"));
 
-    const auto about = e2e::findWindow("Form5", px(3960), px(2385), e2e::left());
+    const rt::FormDesign& aboutBox = screens::Form5::Design();
+    const auto about = e2e::findWindow("Form5", px(aboutBox.clientWidth), px(aboutBox.clientHeight), e2e::left());
     ASSERT_TRUE(about) << "no about box";
-    EXPECT_EQ(e2e::geometry(*about), (e2e::Geometry{px(3780), px(3120), px(3960), px(2385)}))
+    EXPECT_EQ(e2e::geometry(*about),
+              (e2e::Geometry{px(aboutBox.left), px(aboutBox.top), px(aboutBox.clientWidth), px(aboutBox.clientHeight)}))
         << "its client area at its design place";
     EXPECT_EQ(e2e::property(*about, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos)
         << "it has a taskbar button";

@@ -6,15 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,62 +183,8 @@ enum class RuntimeFolder { Own, None, Wrong };
 
 class PlatformRealWindowTour : public testing::TestWithParam<RuntimeFolder> {};
 
-// A display socket that takes connections and never replies: listening,
-// never accepting, never writing.
-class SilentSocket {
-public:
-    explicit SilentSocket(const std::string& path) : path_(path) {
-        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 8) == 0;
-    }
-    ~SilentSocket() {
-        if (fd_ >= 0) close(fd_);
-        if (ok_) unlink(path_.c_str());
-    }
-    SilentSocket(const SilentSocket&) = delete;
-    SilentSocket& operator=(const SilentSocket&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
-
-// An X display number of the test's own: its lock file, made as a server
-// makes it, keeps servers and other tests off it.
-class DisplayNumber {
-public:
-    DisplayNumber() {
-        for (int n = 600 + int(getpid() % 300); n < 1000 && number_ < 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-            const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
-            if (fd < 0) continue;
-            char text[16];
-            const int len = std::snprintf(text, sizeof text, "%10d\n", int(getpid()));
-            const bool written = write(fd, text, std::size_t(len)) == len;
-            close(fd);
-            if (written) {
-                number_ = n;
-            } else {
-                unlink(lock.c_str());
-            }
-        }
-    }
-    ~DisplayNumber() {
-        if (number_ >= 0) unlink(("/tmp/.X" + std::to_string(number_) + "-lock").c_str());
-    }
-    DisplayNumber(const DisplayNumber&) = delete;
-    DisplayNumber& operator=(const DisplayNumber&) = delete;
-    int number() const { return number_; }
-
-private:
-    int number_ = -1;
-};
+using vdisplay::DisplayNumber;
+using vdisplay::SilentSocket;
 
 }  // namespace
 
@@ -342,7 +284,7 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
     // 256 colours.
     DisplayNumber silentNumber;
     ASSERT_GE(silentNumber.number(), 0);
-    SilentSocket silentX("/tmp/.X11-unix/X" + std::to_string(silentNumber.number()));
+    SilentSocket silentX(silentNumber.socketPath());
     ASSERT_TRUE(silentX.ok());
     vdisplay::VirtualDisplay stopped({.windowManager = false});
     ASSERT_EQ(kill(stopped.server(), SIGSTOP), 0);
@@ -365,8 +307,7 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         {"vnc, which serves the windows to the network", {{"QT_QPA_PLATFORM", "vnc"}}, "\"vnc\""},
         {"offscreen, which shows nothing", {{"QT_QPA_PLATFORM", "offscreen"}}, "\"offscreen\""},
         {"a list with a platform that is no desktop", {{"QT_QPA_PLATFORM", "xcb;linuxfb"}}, "\"linuxfb\""},
-        {"an X socket that never replies", {{"DISPLAY", ":" + std::to_string(silentNumber.number())}},
-         "does not answer"},
+        {"an X socket that never replies", {{"DISPLAY", silentNumber.name()}}, "does not answer"},
         {"a stopped X server", {{"DISPLAY", stopped.name()}}, "does not answer"},
         {"a Wayland socket that never replies",
          {{"DISPLAY", std::nullopt},

@@ -6,11 +6,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -220,6 +223,58 @@ void VirtualDisplay::start(const DisplayOptions& options) {
 VirtualDisplay::~VirtualDisplay() {
     stop(wm_);
     stop(xvfb_);
+}
+
+// ---- displays that never answer -------------------------------------------------
+
+namespace {
+
+std::string lockPath(int number) { return "/tmp/.X" + std::to_string(number) + "-lock"; }
+
+}  // namespace
+
+DisplayNumber::DisplayNumber() {
+    for (int n = 600 + int(getpid() % 300); n < 1000 && number_ < 0; ++n) {
+        if (exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+        const std::string lock = lockPath(n);
+        const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+        if (fd < 0) continue;
+        char text[16];
+        const int len = std::snprintf(text, sizeof text, "%10d\n", int(getpid()));
+        const bool written = write(fd, text, std::size_t(len)) == len;
+        close(fd);
+        if (written) {
+            number_ = n;
+        } else {
+            unlink(lock.c_str());
+        }
+    }
+}
+
+DisplayNumber::~DisplayNumber() {
+    if (number_ >= 0) unlink(lockPath(number_).c_str());
+}
+
+std::string DisplayNumber::name() const {
+    const std::string n = std::to_string(number_);
+    return ":" + n;
+}
+
+std::string DisplayNumber::socketPath() const { return "/tmp/.X11-unix/X" + std::to_string(number_); }
+
+SilentSocket::SilentSocket(const std::string& path) : path_(path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    made_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ok_ = made_ && listen(fd_, 8) == 0;
+}
+
+SilentSocket::~SilentSocket() {
+    if (fd_ >= 0) close(fd_);
+    // Only a socket file we made: a path that was taken is someone else's.
+    if (made_) unlink(path_.c_str());
 }
 
 }  // namespace vdisplay

@@ -1,6 +1,7 @@
 // Child processes and a virtual X display with a window manager, for the
 // real-window tests and the benchmarks: Xvfb on a display number that no lock
-// file claims, then openbox on it, both ended with their owner.
+// file claims, then openbox on it, both ended with their owner. And displays
+// that never answer, for the tests of a start where no window can open.
 #pragma once
 
 #include <sys/types.h>
@@ -63,6 +64,45 @@ private:
     void start(const DisplayOptions& options);
     pid_t xvfb_ = -1, wm_ = -1;
     std::string name_;
+};
+
+// ---- displays that never answer -------------------------------------------------
+
+// An X display number of our own, for a display we serve ourselves: its lock
+// file, made as an X server makes it, keeps servers and other tests off it. A
+// number with a lock file or a socket is someone else's. -1 when none is free.
+class DisplayNumber {
+public:
+    DisplayNumber();
+    ~DisplayNumber();
+    DisplayNumber(const DisplayNumber&) = delete;
+    DisplayNumber& operator=(const DisplayNumber&) = delete;
+    int number() const { return number_; }
+    // The display's name for DISPLAY, ":N".
+    std::string name() const;
+    // Where an X server of this number takes connections.
+    std::string socketPath() const;
+
+private:
+    int number_ = -1;
+};
+
+// A display socket that takes connections and never replies, as a stopped
+// server's does: listening, never accepting, never writing. A path that is
+// taken is left alone (ok() is false); the socket file goes with the socket.
+class SilentSocket {
+public:
+    explicit SilentSocket(const std::string& path);
+    ~SilentSocket();
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool made_ = false;  // the socket file is ours
+    bool ok_ = false;
 };
 
 }  // namespace vdisplay

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/designs.h"  // Rect, px: places in twips, as the design tables give them
 #include "tests/e2e/virtual_display.h"
 
 namespace e2e {
@@ -23,13 +24,6 @@ struct Geometry {
 inline void PrintTo(const Geometry& g, std::ostream* os) {
     *os << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
 }
-
-// A control's place in twips, as the design tables give it.
-struct Rect {
-    int left, top, width, height;
-};
-inline constexpr int kTwipsPerPixel = 15;
-inline int px(int twips) { return twips / kTwipsPerPixel; }
 
 // The display every test session gets.
 inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--from=", 7) == 0) fromDir = QString::fromLocal8Bit(argv[i] + 7);
         if (std::strncmp(argv[i], "--host=", 7) == 0) host = QString::fromLocal8Bit(argv[i] + 7);
     }
+    gallery::useGalleryScreen();
     defaultHandler = qInstallMessageHandler(quietOffscreen);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -1,6 +1,6 @@
 // The screens on a dense screen (offscreen, two device pixels a pixel): twice
-// the size in device pixels, pictures drawn at that resolution or as clean
-// blocks, text from outlines, and every text still whole.
+// the size in device pixels, pictures, the bitmap face and every edge as
+// clean blocks of four device pixels, and every text still whole.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include "runtime/qt/look.h"
 #include "runtime/qt/qt_host.h"
@@ -76,61 +75,57 @@ TEST(QtHiDpi, BitmapsBecomeCleanBlocksOfFourDevicePixels) {
               0);
 }
 
-TEST(QtHiDpi, TheClipArtIsDrawnAtTheDeviceResolution) {
+TEST(QtHiDpi, TheClipArtIsTheBitmapInBlocksToo) {
     AllScreens app;
+    const QImage art = rgb(QStringLiteral(":/assets/computer.bmp"));
     QWidget* w = app.at("Form2", "Image1");
     ASSERT_TRUE(w);
-    const QSize device = w->size() * 2;
-    QImage art(device, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    QPainter a(&art);
-    a.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer(QStringLiteral(":/assets/computer.svg")).render(&a, QRectF(QPointF(0, 0), QSizeF(device)));
-    a.end();
-    QImage expected(device, QImage::Format_RGB32);
-    expected.fill(QColor(192, 192, 192));
-    QPainter p(&expected);
-    p.drawImage(0, 0, art);
-    p.end();
-    const QImage shot = deviceImage(w);
-    EXPECT_EQ(shot, expected);
-    // Not a smaller picture blown up: neighbouring device pixels differ.
-    int uneven = 0;
-    for (int y = 0; y + 1 < shot.height(); y += 2)
-        for (int x = 0; x + 1 < shot.width(); x += 2)
-            uneven += shot.pixel(x, y) != shot.pixel(x + 1, y) || shot.pixel(x, y) != shot.pixel(x, y + 1);
-    EXPECT_GT(uneven, 500);
+    ASSERT_EQ(art.size(), w->size());
+    EXPECT_EQ(blocksDiffering(deviceImage(w), QPoint(0, 0), art, art.rect()), 0);
 }
 
-TEST(QtHiDpi, TextIsDrawnFromOutlinesAtTheDeviceResolution) {
-    AllScreens app;
-    // Bitmap faces would come out half as high: every font is an outline.
-    for (rt::Form* form : app.program.runtime().forms())
-        for (const auto& c : form->controls()) {
-            QWidget* w = app.host.widget(*c);
-            if (!w) continue;
-            const QFontInfo info(w->font());
-            EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()))
-                << form->name() << "." << c->key() << " in " << info.family().toStdString();
-        }
+namespace {
 
-    // One line of black text: its ink twice as high and wide as the font's
-    // outline says, and finer than blocks of four.
+// A widget drawn at one device pixel a pixel (its own painting, on a
+// picture of that ratio), every pixel doubled.
+QImage doubledOnePixel(QWidget* w) {
+    QImage one(w->size(), QImage::Format_RGB32);
+    one.setDevicePixelRatio(1);
+    one.fill(Qt::magenta);
+    w->render(&one);
+    one = one.scaled(w->size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return one;
+}
+
+}  // namespace
+
+// As the classic desktop shows a program of its time at 200 %: the bitmap
+// face is the strike itself, each of its pixels a block of four device
+// pixels, and every control is its one-pixel picture doubled.
+TEST(QtHiDpi, TheBitmapFaceAndEveryEdgeAreDrawnInBlocksOfFour) {
+    AllScreens app;
     auto* label = qobject_cast<QLabel*>(app.at("scand", "Label2"));
     ASSERT_TRUE(label);
-    const QImage shot = deviceImage(label);
-    QRect ink;
-    int uneven = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            if (qGray(shot.pixel(x, y)) < 96) ink |= QRect(x, y, 1, 1);
-            if (x % 2 == 0 && y % 2 == 0 && x + 1 < shot.width() && y + 1 < shot.height())
-                uneven += shot.pixel(x, y) != shot.pixel(x + 1, y + 1);
+    const QFontInfo info(label->font());
+    EXPECT_FALSE(QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()))
+        << "the strike, in " << info.family().toStdString();
+    int compared = 0;
+    for (const char* form : {"scand", "Form3", "format", "drvspase", "Form1"})
+        for (const auto& c : app.program.screen(form).controls()) {
+            QWidget* w = app.host.widget(*c);
+            if (!w || !w->isVisible() || c->kind() == rt::Kind::TextBox) continue;
+            SCOPED_TRACE(std::string(form) + "." + c->key());
+            EXPECT_EQ(deviceImage(w), doubledOnePixel(w).convertToFormat(QImage::Format_RGB32));
+            ++compared;
         }
-    const QRectF outline = QFontMetricsF(label->font()).tightBoundingRect(label->text());
-    EXPECT_NEAR(ink.height(), 2 * outline.height(), 3);
-    EXPECT_NEAR(ink.width(), 2 * outline.width(), 4);
-    EXPECT_GT(uneven, 10);
+    EXPECT_GT(compared, 20);
+    // And the ink is there: a label's caption, twice its one-pixel height.
+    const QImage shot = deviceImage(label);
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 96;
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(ink % 4, 0) << "whole blocks of four";
 }
 
 TEST(QtHiDpi, EveryTextShowsWholeInItsControl) {

@@ -431,7 +431,10 @@ TEST_F(QtFixture, EveryControlIsVisibleToAccessibility) {
     probe.ctl("Under").setCaption("метка");
     for (const Case& c : {Case{"Press", QAccessible::Button, "Press"}, Case{"Under", QAccessible::StaticText, "метка"},
                           Case{"Out1", QAccessible::RadioButton, "out one"}, Case{"Outer", QAccessible::Grouping, "Outer"},
-                          Case{"Logo", QAccessible::Graphic, "Logo"}, Case{"Bar", QAccessible::ProgressBar, "Bar"}}) {
+                          Case{"Logo", QAccessible::Graphic, "Logo"},
+                          // The layer's name for a bar: the label that says what it
+                          // holds, here none, so the screen's caption (access.h).
+                          Case{"Bar", QAccessible::ProgressBar, "Probe"}}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w(c.control));
         ASSERT_TRUE(a) << c.control;
         EXPECT_EQ(a->role(), c.role) << c.control;

@@ -2,16 +2,12 @@
 // on. Before any Qt application exists, so it has a runner of its own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
@@ -24,6 +20,7 @@
 
 #include "runtime/qt/application.h"
 #include "runtime/qt/desktop.h"
+#include "tests/e2e/virtual_display.h"
 
 using rt::qt::chooseDesktop;
 using rt::qt::DesktopChoice;
@@ -141,62 +138,8 @@ TEST(Desktop, TheProgramsStartUpRefusesAPlatformThatIsNoDesktop) {
     EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen")) << "left as it was";
 }
 
-// A display socket that takes connections and never replies, as a stopped
-// server's does: listening, never accepting, never writing.
-class SilentSocket {
-public:
-    explicit SilentSocket(const std::string& path) : path_(path) {
-        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-        unlink(path.c_str());
-        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 8) == 0;
-    }
-    ~SilentSocket() {
-        if (fd_ >= 0) close(fd_);
-        unlink(path_.c_str());
-    }
-    SilentSocket(const SilentSocket&) = delete;
-    SilentSocket& operator=(const SilentSocket&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
-
-// An X display number of our own: its lock file, made as an X server makes
-// it, keeps servers and other tests off it.
-class DisplayNumber {
-public:
-    DisplayNumber() {
-        for (int n = 600 + int(getpid() % 300); n < 1000 && number_ < 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
-            if (fd < 0) continue;
-            char text[16];
-            const int len = std::snprintf(text, sizeof text, "%10d\n", int(getpid()));
-            const bool written = write(fd, text, std::size_t(len)) == len;
-            close(fd);
-            if (!written) {
-                unlink(lock.c_str());
-                continue;
-            }
-            number_ = n;
-        }
-    }
-    ~DisplayNumber() {
-        if (number_ >= 0) unlink(("/tmp/.X" + std::to_string(number_) + "-lock").c_str());
-    }
-    DisplayNumber(const DisplayNumber&) = delete;
-    DisplayNumber& operator=(const DisplayNumber&) = delete;
-    int number() const { return number_; }
-
-private:
-    int number_ = -1;
-};
+using vdisplay::DisplayNumber;
+using vdisplay::SilentSocket;
 
 // The session's check of a display, on a thread, awaited for far longer than
 // its own limit: a check without a limit never comes back.
@@ -233,9 +176,9 @@ TEST(Desktop, AnX11DisplayThatNeverRepliesIsSilentWithinTheLimit) {
     DisplayNumber display;
     ASSERT_GE(display.number(), 0) << "no free display number";
     mkdir("/tmp/.X11-unix", 01777);
-    SilentSocket socket("/tmp/.X11-unix/X" + std::to_string(display.number()));
+    SilentSocket socket(display.socketPath());
     ASSERT_TRUE(socket.ok());
-    const SetEnv env("DISPLAY", ":" + std::to_string(display.number()));
+    const SetEnv env("DISPLAY", display.name());
     EXPECT_EQ(answerOf("xcb"), std::optional<DisplayAnswer>(DisplayAnswer::Silent)) << "the check came back";
 }
 

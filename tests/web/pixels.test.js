@@ -39,8 +39,9 @@ function collect(root) {
   }
   for (const el of root.querySelectorAll(".graphic")) {
     if (el.closest(".hidden, [hidden]")) continue;
-    const shape = el.querySelector("svg > *");
-    const colours = [shape.getAttribute("stroke"), shape.getAttribute("fill")].filter((c) => c && c !== "none");
+    // Its parts (the pen's and the fill's runs): the colours of those it draws.
+    const parts = [...el.querySelectorAll("svg > *")].filter((p) => p.tagName !== "path" || p.getAttribute("d"));
+    const colours = parts.flatMap((p) => [p.getAttribute("stroke"), p.getAttribute("fill")]).filter((c) => c && c !== "none");
     const q = el.querySelector("svg").getBoundingClientRect();
     out.push({ what: where(el), x: q.x, y: q.y, w: q.width, h: q.height, colours: colours.map((c) => c.toLowerCase()), pixelFace: true, text: false });
   }

@@ -401,7 +401,7 @@ TEST(Win32Resources, PicturesDecodeAtTheirSizes) {
         const char* name;
         int width, height;
     };
-    for (const Case& c : {Case{"splash.jpg", 454, 340}, Case{"logo.bmp", 91, 68}, Case{"computer.svg", 151, 145}}) {
+    for (const Case& c : {Case{"splash.jpg", 454, 340}, Case{"logo.bmp", 91, 68}, Case{"computer.bmp", 151, 145}}) {
         const win32::Picture* p = win32::picture(c.name);
         ASSERT_TRUE(p) << c.name;
         EXPECT_EQ(p->width, c.width) << c.name;

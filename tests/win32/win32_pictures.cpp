@@ -19,39 +19,15 @@
 #include "app/program.h"
 #include "runtime/form.h"
 #include "runtime/win32/win32_host.h"
+#include "tools/gallery_plan.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
-                                "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
-
-// As the Qt host's pictures: between two ticks.
-struct Later {
-    const char* name;
-    const char* screen;
-    std::chrono::milliseconds after;
-};
-const Later kLater[] = {
-    {"titri-end", "titri", 1500ms},
-    {"save2-run", "save2", 3100ms},
-    {"format-run", "format", 6150ms},
-};
-
-struct BoxShot {
-    int style;
-    const char* title;
-    const char* text;
-};
-const BoxShot kBoxes[] = {
-    {16, "System error[214]", "Fatal error: connection faild crash on x100BC001:FA1"},
-    {32, "!!!! WARNING 3!!!!", "ТЫ ЧТО НЕ ВРУБИЛСЯ, ОТМОРОЗОК?"},
-    {48, "ПРЕДУПРЕЖДАЮ !!!",
-     "При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет "
-     "окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами."},
-    {64, "Просьба:", "ДОСМОТРИТЕ ТИТРЫ ДО КОНЦА - это не долго"},
-};
+using gallery::BoxShot;
+using gallery::kBoxes;
+using gallery::kLater;
+using gallery::kScreens;
+using gallery::Later;
 
 std::string outDir;
 int failures = 0;

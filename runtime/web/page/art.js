@@ -21,25 +21,20 @@ var ZArt = (function () {
     s.innerHTML = inner;
     return s;
   }
-  // The classic option mark, pixel for pixel: a grey and black upper-left
-  // arc, a white and light-grey lower-right one, a white well, a black dot.
+  // The layer's palette and option mark (ZPage.look, from the program).
+  // The option mark, pixel for pixel, as the layer has it: its rows, a
+  // letter a pixel (look::kOptionMark).
   function optionMark(selected, enabled) {
-    const px = (x, y, w, h, c) => `<rect x="${x}" y="${y}" width="${w}" height="${h}" fill="${c}"/>`;
+    const look = ZPage.look;
+    const well = enabled ? look.window : look.face, dot = enabled ? "#000000" : look.dark;
+    const colours = { d: look.dark, k: look.shadow, w: look.light, l: look.light3d, f: well, "*": selected ? dot : well };
     let s = "";
-    s += px(4, 0, 4, 1, "#808080") + px(2, 1, 2, 1, "#808080") + px(8, 1, 2, 1, "#808080");
-    s += px(1, 2, 1, 2, "#808080") + px(0, 4, 1, 4, "#808080") + px(1, 8, 1, 2, "#808080");
-    s += px(4, 1, 4, 1, "#000") + px(2, 2, 2, 1, "#000") + px(8, 2, 2, 1, "#000");
-    s += px(2, 3, 1, 1, "#000") + px(1, 4, 1, 4, "#000") + px(2, 8, 1, 1, "#000");
-    s += px(10, 2, 1, 2, "#fff") + px(11, 4, 1, 4, "#fff") + px(10, 8, 1, 2, "#fff");
-    s += px(8, 10, 2, 1, "#fff") + px(4, 11, 4, 1, "#fff") + px(2, 10, 2, 1, "#fff");
-    s += px(9, 3, 1, 1, "#dfdfdf") + px(10, 4, 1, 4, "#dfdfdf") + px(9, 8, 1, 1, "#dfdfdf");
-    s += px(8, 9, 1, 1, "#dfdfdf") + px(4, 10, 4, 1, "#dfdfdf") + px(3, 9, 1, 1, "#dfdfdf");
-    const well = enabled ? "#fff" : "#c0c0c0";
-    s += px(4, 2, 4, 1, well) + px(3, 3, 6, 1, well) + px(2, 4, 8, 4, well) + px(3, 8, 6, 1, well) + px(4, 9, 4, 1, well);
-    if (selected) {
-      const dot = enabled ? "#000" : "#808080";
-      s += px(5, 4, 2, 1, dot) + px(4, 5, 4, 2, dot) + px(5, 7, 2, 1, dot);
-    }
+    look.optionMark.forEach((row, y) => {
+      for (let x = 0; x < row.length; x++) {
+        const c = colours[row[x]];
+        if (c) s += `<rect x="${x}" y="${y}" width="1" height="1" fill="${c}"/>`;
+      }
+    });
     return s;
   }
   // A message box's icon (32 by 32) by the box's style.
@@ -52,31 +47,26 @@ var ZArt = (function () {
   // The title bar's close cross (8 by 7).
   const closeGlyph = `<path d="M0 0h2v1h1v1h1v1h2v-1h1v-1h1v-1h2v1h-1v1h-1v1h-1v1h-1v1h1v1h1v1h1v1h1v1h-2v-1h-1v-1h-1v-1h-2v1h-1v1h-1v1h-2v-1h1v-1h1v-1h1v-1h1v-1h-1v-1h-1v-1h-1v-1h-1z" fill="#000"/>`;
 
-  // A shape control's drawing, hard-edged, as the desktop draws them: the
-  // edge on whole pixels and no smoothing.
-  function shape(c) {
-    const w = Math.max(1, c.borderWidth), fill = c.solid ? c.fill : "none";
-    let inner;
-    if (c.circle) {
-      const size = Math.min(c.width, c.height), x = Math.trunc((c.width - size) / 2), y = Math.trunc((c.height - size) / 2);
-      inner = `<ellipse cx="${x + size / 2}" cy="${y + size / 2}" rx="${(size - w) / 2}" ry="${(size - w) / 2}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
-    } else {
-      inner = `<rect x="${w / 2}" y="${w / 2}" width="${c.width - w}" height="${c.height - w}" fill="${fill}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
-    }
-    return svg(c.width, c.height, inner);
+  // A shape's or a line's pixels, as the program rasterised them: a path of
+  // the pen's runs and one of the fill's.
+  function runs(width, height, c) {
+    return svg(width, height, `<path d="${c.fillPath}" fill="${c.fill}"/><path d="${c.penPath}" fill="${c.line}"/>`);
   }
-  // A line control's drawing, its ends in the container's coordinates.
+  function shape(c) { return runs(c.width, c.height, c); }
+  // A line's pixels lie in its container's coordinates.
   function line(c) {
-    const w = Math.max(1, c.borderWidth);
-    const s = svg(1, 1, "");
+    const s = runs(1, 1, c);
     s.removeAttribute("viewBox");
-    s.setAttribute("width", Math.max(c.x1, c.x2) + w + 1);
-    s.setAttribute("height", Math.max(c.y1, c.y2) + w + 1);
-    // Pixel centres, so that a one-pixel line covers whole pixels.
-    const at = (v) => Math.round(v) + 0.5;
-    s.innerHTML = `<line x1="${at(c.x1)}" y1="${at(c.y1)}" x2="${at(c.x2)}" y2="${at(c.y2)}" stroke="${c.line}" stroke-width="${w}" shape-rendering="crispEdges"/>`;
+    s.setAttribute("width", Math.ceil(Math.max(c.x1, c.x2) + c.borderWidth + 2));
+    s.setAttribute("height", Math.ceil(Math.max(c.y1, c.y2) + c.borderWidth + 2));
+    return s;
+  }
+  // The dots of a focus rectangle, as the program placed them.
+  function focusRing(w, h, path, colour) {
+    const s = svg(w, h, `<path d="${path}" fill="${colour}"/>`);
+    s.classList.add("focusring");
     return s;
   }
 
-  return { picture, svg, optionMark, icons, closeGlyph, shape, line };
+  return { picture, svg, optionMark, icons, closeGlyph, shape, line, focusRing };
 })();

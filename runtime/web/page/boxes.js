@@ -1,17 +1,15 @@
-// Message boxes: each laid out by the program's rule, in front of every
-// screen, stepped down and right above the ones before it; dismissed by its
-// OK button, its close button or its keys (Enter, Escape, Space), as the
-// program's boxes take them.
+// Message boxes: each laid out and placed by the program's rule, in front of
+// every screen; dismissed by its OK button, its close button or its keys,
+// which the program's box rule decides.
 "use strict";
 
 var ZBoxes = (function () {
   const { call } = ZBridge;
   const { fontOf, applyFont, lines, placeText } = ZText;
-  const { svg, icons, closeGlyph } = ZArt;
+  const { svg, icons, closeGlyph, focusRing } = ZArt;
   const { desktop, forms, front, activate, setFocus } = ZScreens;
   const boxes = [];            // open boxes, first opened first: {id, el, owner}
 
-  let okLines = null;  // the OK button's caption, placed once
   // A box laid out by the program's rule: its client area's size, the
   // icon's, the text's and the button's places, and the text's lines.
   function showBox(id, owner, b) {
@@ -54,16 +52,13 @@ var ZBoxes = (function () {
     const t = document.createElement("div");
     t.className = "text";
     at(t, b.text);
-    placeText(lines(t), b.lines, f, { width: b.text.width });
+    placeText(lines(t), b.lines);
     body.appendChild(t);
     const ok = document.createElement("button");
     ok.className = "btn focus";
     at(ok, b.button);
-    if (!okLines) {
-      okLines = lines(document.createElement("div"));
-      placeText(okLines, ["OK"], f, { width: b.button.width, height: b.button.height, align: 2, middle: true });
-    }
-    ok.appendChild(okLines.cloneNode(true));
+    placeText(lines(ok), b.ok);
+    ok.appendChild(focusRing(b.button.width, b.button.height, b.okFocus, ZPage.look.focusOnFace));
     ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
     ok.addEventListener("pointerdown", (e) => { e.preventDefault(); ok.classList.add("down"); });
@@ -72,39 +67,29 @@ var ZBoxes = (function () {
     win.append(bar, body);
     applyFont(win, b.font);
     desktop().appendChild(win);
-    // Centred on its screen; a box opened above others steps down and right
-    // so that each one can be reached; kept on the desktop's room. (Its
-    // border is 3 pixels, its title bar 19.)
-    const w = b.width + 6, h = b.height + 3 + 19 + 3;
-    const entry = { id: id, el: win, owner: owner, size: { width: w, height: h }, step: (boxes.length % 12) * 20 };
-    boxes.push(entry);
-    // A box larger than the room the screens left: the program places them anew.
-    if (ZScreens.fit(0)) ZScreens.refit();
-    place(entry);
+    // Where the program placed its window: centred on its screen's, stepped
+    // down and right above the ones before it.
+    win.style.left = b.x + "px";
+    win.style.top = b.y + "px";
+    boxes.push({ id: id, el: win, owner: owner });
     // In front of everything; the screens' title bars go inactive.
     win.style.zIndex = front();
     if (boxes.length === 1) for (const g of forms.values()) g.el.classList.add("inactive");
     ok.focus({ preventScroll: true });
   }
-  // The owner's place is where the program put it (showForm), in the
-  // desktop's own pixels.
-  function place(box) {
-    const owned = forms.get(box.owner), room = ZDesktop.area, w = box.size.width, h = box.size.height;
-    const r = owned && !owned.el.hidden
-      ? { left: parseFloat(owned.el.style.left), top: parseFloat(owned.el.style.top), width: owned.el.offsetWidth, height: owned.el.offsetHeight }
-      : { left: 0, top: 0, width: room.width, height: room.height };
-    const x = Math.round(r.left + (r.width - w) / 2) + box.step, y = Math.round(r.top + (r.height - h) / 2) + box.step;
-    box.el.style.left = Math.max(0, Math.min(x, room.width - w)) + "px";
-    box.el.style.top = Math.max(0, Math.min(y, room.height - h)) + "px";
+  // The program placed it anew (the page's room changed).
+  function placeBox(id, x, y) {
+    const b = boxes.find((x) => x.id === id);
+    if (!b) return;
+    b.el.style.left = x + "px";
+    b.el.style.top = y + "px";
   }
-  function placeAll() { for (const b of boxes) place(b); }
 
   function hideBox(id) {
     const i = boxes.findIndex((b) => b.id === id);
     if (i < 0) return;
     boxes[i].el.remove();
     boxes.splice(i, 1);
-    if (ZScreens.fit(0)) ZScreens.refit();
     if (boxes.length) boxes[boxes.length - 1].el.querySelector(".btn").focus({ preventScroll: true });
     else {
       const active = ZScreens.active();
@@ -115,16 +100,19 @@ var ZBoxes = (function () {
   }
   function dismiss(id) { call(() => Module._zx_dismiss(id)); }
 
-  // A key while a box is open: Enter and Escape close the top one at once,
-  // Space on release, as its OK button takes them.
+  // A key while a box is open goes to the top one: the program's box rule
+  // says what it does (1: OK shows pressed; 2: the box is dismissed).
   function boxKey(e, down) {
-    const k = e.key, ok = boxes[boxes.length - 1].el.querySelector(".btn");
+    const k = e.key, top = boxes[boxes.length - 1], ok = top.el.querySelector(".btn");
     if (k === "Tab" || k === " " || k === "Enter" || k === "Escape") e.preventDefault();
-    if (e.repeat) return;
-    if (down && (k === "Enter" || k === "Escape")) dismiss(boxes[boxes.length - 1].id);
-    else if (down && k === " ") ok.classList.add("down");
-    else if (!down && k === " " && ok.classList.contains("down")) dismiss(boxes[boxes.length - 1].id);
+    const pressed = ok.classList.contains("down") ? 1 : 0;
+    const action = call(() => {
+      let a = 0;
+      ZBridge.withString(k, (p) => { a = Module._zx_box_key(top.id, p, down ? 1 : 0, e.repeat ? 1 : 0, pressed); });
+      return a;
+    });
+    if (action === 1) ok.classList.add("down");
   }
 
-  return { open: boxes, showBox, hideBox, boxKey, placeAll };
+  return { open: boxes, showBox, hideBox, boxKey, placeBox };
 })();

@@ -8,7 +8,7 @@
 var ZKinds = (function () {
   const { call, withString } = ZBridge;
   const { fontOf, applyFont, lineHeight, lines, placeText } = ZText;
-  const { picture, svg, optionMark } = ZArt;
+  const { picture, svg, optionMark, focusRing } = ZArt;
   const controls = new Map();  // id -> {el, design, form}
 
   const common = {
@@ -19,7 +19,14 @@ var ZKinds = (function () {
     visible(e, v) { e.el.classList.toggle("hidden", !v); },
     enabled(e, v) { e.el.classList.toggle("disabled", !v); },
     fore(e, v) { e.el.style.color = v; },
+    // The focus rectangle's dots, as the program placed them.
+    focusPath(e, v) { if (e.ring) e.ring.firstChild.setAttribute("d", v); },
   };
+  // The focus rectangle of a control that shows one, hidden until it has the focus.
+  function ring(c, e, el) {
+    e.ring = focusRing(c.width, c.height, c.focusPath || "", c.focusColour || "#000");
+    el.appendChild(e.ring);
+  }
   const aligns = ["left", "right", "center"];
   const kinds = {
     "push button": {
@@ -28,15 +35,13 @@ var ZKinds = (function () {
         el.className = "ctl btn";
         el.tabIndex = -1;
         e.lines = lines(el);
+        ring(c, e, el);
         return el;
       },
       show: {
         caption(e, v) { e.el.setAttribute("aria-label", v); },
         // Centred both ways, as the desktop's button draws its caption.
-        lines(e, v) {
-          const d = e.design;
-          placeText(e.lines, linesIn(v), e.font, { width: d.width, height: d.height, align: 2, middle: true });
-        },
+        lines(e, v) { placeText(e.lines, linesIn(v)); },
         enabled(e, v) {
           common.enabled(e, v);
           e.el.setAttribute("aria-disabled", v ? "false" : "true");
@@ -55,16 +60,15 @@ var ZKinds = (function () {
       },
       show: {
         caption(e, v) { e.el.setAttribute("aria-label", v); },
-        lines(e, v) {
-          const d = e.design, inset = d.border ? 2 : 0;
-          placeText(e.lines, linesIn(v), e.font, { left: inset, top: inset, width: d.width - 2 * inset, align: d.align });
-        },
+        lines(e, v) { placeText(e.lines, linesIn(v)); },
       },
     },
     "text box": {
       make(c, e) {
+        // A locked box takes no typing: the program's lines in a scrolling box.
+        if (c.locked) return lockedText(c, e);
         const el = document.createElement("textarea");
-        el.className = "ctl textbox" + (c.multiLine ? "" : " single");
+        el.className = "ctl textbox scrolls" + (c.multiLine ? "" : " single");
         el.readOnly = c.locked;
         el.spellcheck = false;
         el.tabIndex = -1;
@@ -82,7 +86,18 @@ var ZKinds = (function () {
         return el;
       },
       show: {
-        caption(e, v) { if (e.el.value !== v) e.el.value = v; },
+        caption(e, v) {
+          if (e.design.locked) e.el.setAttribute("aria-label", e.design.access);
+          else if (e.el.value !== v) e.el.value = v;
+        },
+        lines(e, v) {
+          if (!e.lines) return;
+          const placed = linesIn(v);
+          placeText(e.lines, placed);
+          // As tall as its lines, for the scroll bar.
+          const last = placed[placed.length - 1];
+          e.lines.style.height = (last ? last.y + lineHeight(e.font) : 0) + "px";
+        },
       },
     },
     "frame": {
@@ -121,18 +136,16 @@ var ZKinds = (function () {
         el.style.color = c.fore;
         const mark = svg(12, 12, "");
         mark.classList.add("mark");
-        mark.style.top = Math.trunc((c.height - 12) / 2) + "px";
+        mark.style.top = c.markTop + "px";
         e.lines = lines(el);
         e.lines.classList.add("text");
         el.append(mark);
+        ring(c, e, el);
         return el;
       },
       show: {
         caption(e, v) { e.el.setAttribute("aria-label", v); },
-        lines(e, v) {
-          const d = e.design;
-          placeText(e.lines, linesIn(v), e.font, { left: 17, width: d.width - 17, height: d.height, middle: true });
-        },
+        lines(e, v) { placeText(e.lines, linesIn(v)); },
         enabled(e, v) {
           common.enabled(e, v);
           kinds["option button"].show.selected(e, e.state.selected);
@@ -153,18 +166,22 @@ var ZKinds = (function () {
         el.setAttribute("aria-label", c.access);
         el.setAttribute("aria-valuemin", String(c.min));
         el.setAttribute("aria-valuemax", String(c.max));
-        const fill = document.createElement("div");
-        fill.className = "fill";
-        fill.style.setProperty("--block", Math.max(2, Math.round((c.height - 4) * 2 / 3)) + "px");
-        el.appendChild(fill);
         return el;
       },
       show: {
-        value(e, v) {
-          const d = e.design, span = d.max - d.min, part = span > 0 ? Math.min(1, Math.max(0, (v - d.min) / span)) : 0;
-          // A whole number of pixels, so that the fill's edge is sharp.
-          e.el.firstChild.style.width = Math.round(part * (d.width - 4)) + "px";
-          e.el.setAttribute("aria-valuenow", String(v));
+        value(e, v) { e.el.setAttribute("aria-valuenow", String(v)); },
+        // The blocks where the program's look puts them: [[x, width]...].
+        blocks(e, v) {
+          const h = e.design.height - 4;
+          e.el.replaceChildren();
+          for (const [x, w] of linesIn(v)) {
+            const b = document.createElement("div");
+            b.className = "block";
+            b.style.left = x + "px";
+            b.style.width = w + "px";
+            b.style.height = h + "px";
+            e.el.appendChild(b);
+          }
         },
       },
     },
@@ -191,8 +208,26 @@ var ZKinds = (function () {
       place: false,
     },
   };
-  // Lines as the program sends them: an array, or its JSON.
+  // Lines (or blocks) as the program sends them: an array, or its JSON.
   function linesIn(v) { return typeof v === "string" ? JSON.parse(v) : v || []; }
+  // A locked text box: a box with the classic edge that scrolls its lines.
+  function lockedText(c, e) {
+    const el = document.createElement("div");
+    el.className = "ctl textbox locked" + (c.multiLine ? "" : " single");
+    el.setAttribute("role", "textbox");
+    el.setAttribute("aria-readonly", "true");
+    el.setAttribute("aria-multiline", c.multiLine ? "true" : "false");
+    el.setAttribute("aria-label", c.access);
+    el.style.background = c.back;
+    el.style.color = c.fore;
+    // What scrolls lies inside the edge, its scroll bar too.
+    const port = document.createElement("div");
+    port.className = "port scrolls";
+    port.style.overflowY = c.scrollBars === 2 || c.scrollBars === 3 ? "scroll" : "hidden";
+    el.appendChild(port);
+    e.lines = lines(port);
+    return el;
+  }
   function pictureControl(c, e, cls) {
     const el = document.createElement("div");
     el.className = "ctl " + cls + (c.stretch ? " stretch" : "");
@@ -203,7 +238,14 @@ var ZKinds = (function () {
     } else {
       el.setAttribute("aria-hidden", "true");
     }
-    if (c.picture) el.appendChild(picture(c.picture));
+    if (c.picture && cls === "picture") {
+      const inner = document.createElement("div");
+      inner.className = "inner";
+      inner.appendChild(picture(c.picture));
+      el.appendChild(inner);
+    } else if (c.picture) {
+      el.appendChild(picture(c.picture));
+    }
     // A picture box can hold the focus: the page's goes where the program's is.
     if (c.kind === "picture box") el.tabIndex = -1;
     return el;
@@ -229,7 +271,7 @@ var ZKinds = (function () {
     }
     controls.set(c.id, entry);
     f.controls.set(c.id, entry);
-    for (const p of ["caption", "lines", "visible", "enabled", "selected", "value"]) if (p in c) show(entry, p, c[p]);
+    for (const p of ["caption", "lines", "visible", "enabled", "selected", "value", "blocks"]) if (p in c) show(entry, p, c[p]);
     return el;
   }
 

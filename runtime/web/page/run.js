@@ -29,6 +29,11 @@ var ZRun = (function () {
   // goes to the program once every face is in (the next screen's captions
   // are measured in them).
   function start(early = []) {
+    // The layer's palette and option mark, before the first screen is drawn.
+    const p = Module._zx_look();
+    try { ZPage.look = JSON.parse(Module.UTF8ToString(p)); } finally { Module._free(p); }
+    const root = document.documentElement.style;
+    for (const k of ["face", "light", "light3d", "dark", "shadow"]) root.setProperty("--" + k, ZPage.look[k]);
     call(() => Module._zx_start());
     // From now on the program places the windows when the page's room changes.
     ZDesktop.onChange(ZScreens.refit);

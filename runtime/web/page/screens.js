@@ -121,17 +121,17 @@ var ZScreens = (function () {
   // The page's room for screens, in the program's pixels: the work area
   // that the desktop leaves once fitted to the open windows (desktop.js).
   function pageSize() { return ZDesktop.area; }
-  // The outer size of a screen's window, its frame included.
+  // The outer size of a screen's window, its frame included (as wide on the
+  // right and at the bottom as on the left).
   function outer(d) {
-    return d.border === 0 ? { width: d.width, height: d.height } : { width: d.width + 6, height: d.height + 3 + 19 + 3 };
+    return { width: d.width + 2 * d.frameLeft, height: d.height + d.frameTop + d.frameLeft };
   }
-  // Fits the desktop to the shown windows and boxes, and the screen `id`
+  // Fits the desktop to the shown windows, and the screen `id`
   // about to be shown; the program then reads the room (pageSize). Whether
   // the room changed.
   function fit(id) {
     const sizes = [];
     for (const f of forms.values()) if (!f.el.hidden || f.id === id) sizes.push(outer(f.design));
-    for (const b of ZBoxes.open) sizes.push(b.size);
     return ZDesktop.fit(sizes);
   }
   // The visible part changed (a resize, a phone turned): the program puts
@@ -164,14 +164,14 @@ var ZScreens = (function () {
     activate(id);
   }
   // Puts a shown screen's client area's corner at (x, y), as the program
-  // placed it anew on a changed room; the boxes above follow.
+  // placed it anew on a changed room.
   function placeForm(id, x, y) {
     const f = forms.get(id);
     if (!f) return;
-    const d = f.design, frame = d.border === 0 ? 0 : 3, title = d.border === 0 ? 0 : 19;
-    f.el.style.left = x - frame + "px";
-    f.el.style.top = y - frame - title + "px";
-    if (ZBoxes.open.length) ZBoxes.placeAll();
+    // The window's frame as the program's layer has it.
+    const d = f.design;
+    f.el.style.left = x - d.frameLeft + "px";
+    f.el.style.top = y - d.frameTop + "px";
   }
 
   function activate(id) {
@@ -232,7 +232,8 @@ var ZScreens = (function () {
     const id = active;
     if (!forms.has(id)) return;
     const taken = call(() => {
-      withString(e.key, (p) => Module._zx_key(id, p, down ? 1 : 0, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0));
+      const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      withString(e.key, (p) => Module._zx_key(id, p, down ? 1 : 0, mods, e.repeat ? 1 : 0));
       return Module._zx_key_taken();
     });
     if (taken !== 0 && e.preventDefault) e.preventDefault();

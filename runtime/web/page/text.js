@@ -1,8 +1,8 @@
 // Text: the fonts as the program's font plan says (face, pixel size, bold of
 // its own or emboldened, spacing), text measured for the program, and the
-// lines the program broke a caption into placed each on a whole pixel, as the
-// desktop draws them (a centred line of odd width would otherwise sit half a
-// pixel off and every glyph pixel come out grey).
+// lines the program broke a caption into, each where the program placed it
+// (on a whole pixel, as the desktop draws them: a centred line of odd width
+// would otherwise sit half a pixel off and every glyph pixel come out grey).
 "use strict";
 
 var ZText = (function () {
@@ -69,24 +69,17 @@ var ZText = (function () {
     el.appendChild(box);
     return box;
   };
-  // Places the lines in box (an element of its own inside the control):
-  // align 0 left, 1 right, 2 centre; middle centres the block vertically.
-  function placeText(box, lines, f, { left = 0, top = 0, width, height = 0, align = 0, middle = false }) {
-    const lh = lineHeight(f);
-    let y = top + (middle ? Math.trunc((height - lines.length * lh) / 2) : 0);
+  // Puts the lines in box (an element of its own inside the control) where
+  // the program placed them: [{t, x, y}], each on a whole pixel.
+  function placeText(box, placed) {
     box.replaceChildren();
-    for (const line of lines) {
-      const w = Math.ceil(textWidth(f, line) - 0.01);
-      let x = left;
-      if (align === 1) x = left + width - w;
-      else if (align === 2) x = left + Math.trunc((width - w) / 2);
+    for (const line of placed) {
       const span = document.createElement("span");
       span.className = "line";
-      span.style.left = x + "px";
-      span.style.top = y + "px";
-      span.textContent = line;
+      span.style.left = line.x + "px";
+      span.style.top = line.y + "px";
+      span.textContent = line.t;
       box.appendChild(span);
-      y += lh;
     }
   }
 

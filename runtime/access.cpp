@@ -1,11 +1,11 @@
-#include "runtime/web/access.h"
+#include "runtime/access.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-namespace rt::web {
+namespace rt {
 
 namespace {
 
@@ -19,13 +19,33 @@ std::pair<float, float> placeOf(const Control& c) {
     return {x, y};
 }
 
+// A frame without a caption is named by the first label inside it, as it is
+// read; by its key where it holds none.
+std::string frameName(const Control& frame) {
+    const Form& form = frame.form();
+    const auto order = readingOrder(form);
+    const Control* first = nullptr;
+    for (const auto& cp : form.controls()) {
+        const Control& c = *cp;
+        if (c.kind() != Kind::Label || c.Caption().empty() || c.container() != &frame) continue;
+        if (!first || order.at(&c) < order.at(first)) first = &c;
+    }
+    return first ? first->Caption() : frame.key();
+}
+
 }  // namespace
 
-std::string pictureName(const std::string& file) {
-    if (file == "splash.jpg") return "ZORNEX Version 2.8e GOLD Edition, 2001 by Vortel";
-    if (file == "logo.bmp") return "Vortel Software";
-    if (file == "computer.svg") return "Компьютер";
-    return {};
+std::string accessibleName(const Control& c) {
+    switch (c.kind()) {
+    case Kind::Image:
+    case Kind::PictureBox: return c.design().pictureText;
+    case Kind::ProgressBar:
+    case Kind::TextBox: return labelFor(c.form(), c);
+    case Kind::Frame:
+        if (c.Caption().empty()) return frameName(c);
+        return c.Caption();
+    default: return c.Caption().empty() ? c.key() : c.Caption();
+    }
 }
 
 std::string labelFor(const Form& form, const Control& bar) {
@@ -70,16 +90,4 @@ std::map<const Control*, int> readingOrder(const Form& form) {
     return order;
 }
 
-std::string groupName(const Form& form, const Control& frame) {
-    if (!frame.Caption().empty()) return frame.Caption();
-    const auto order = readingOrder(form);
-    const Control* first = nullptr;
-    for (const auto& cp : form.controls()) {
-        const Control& c = *cp;
-        if (c.kind() != Kind::Label || c.Caption().empty() || c.container() != &frame) continue;
-        if (!first || order.at(&c) < order.at(first)) first = &c;
-    }
-    return first ? first->Caption() : form.design().caption;
-}
-
-}  // namespace rt::web
+}  // namespace rt
