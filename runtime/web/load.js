@@ -40,9 +40,9 @@ var ZLoad = (function () {
   }
 
   // The classic faces. The first screen draws in the 11-pixel regular face
-  // alone: it is asked for at once, and the program waits for it and no
-  // other; the rest come with the program and are in before a press can
-  // open the next screen, whose captions are measured in them.
+  // alone: it is asked for with the picture, and the program waits for it
+  // and no other; the rest come with the program and are in before a press
+  // can open the next screen, whose captions are measured in them.
   const faces = [
     ["MS Sans Serif 11px", "400", "fonts/sans-serif-11.woff2"],
     ["MS Sans Serif 11px", "700", "fonts/sans-serif-11-bold.woff2"],
@@ -101,7 +101,13 @@ var ZLoad = (function () {
     }
     ZDesktop.showFirst();
   }
-  const splashFonts = blocked ? Promise.resolve() : loadFaces((f) => splashFaces.includes(f));
+  // After the frame that shows the picture, so that nothing else (reading
+  // a face, compiling the program, reading the scripts) holds that frame up.
+  const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  const shown = picture.then(painted);
+  // The face comes in beside the picture (the page preloads it) and is read
+  // once the picture is shown; the captions then.
+  const splashFonts = blocked ? Promise.resolve() : shown.then(() => loadFaces((f) => splashFaces.includes(f)));
   if (first) splashFonts.then(() => first.classList.add("face-in"));
 
   // A press or a key on the first screen before the program is there, kept
@@ -137,10 +143,7 @@ var ZLoad = (function () {
   // What the page fetches afterwards: files beside the served page, blocks
   // further down the one file.
   const later = document.getElementById("later");
-  // After the frame that shows the picture, so that nothing of the rest
-  // (compiling the program, reading the scripts) holds that frame up.
-  const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-  const rest = Promise.all([picture, parsed]).then(painted);
+  const rest = Promise.all([shown, parsed]);
 
   let code = null;
   // Emscripten's loader (zornex.js) takes the compiled code from here
