@@ -18,8 +18,9 @@ for the loader, which fetches them after the first screen's picture;
 the one self-contained file that also works opened from disk: every file the
 page asks ZLoad.url() for (the program's code, the pictures, the fonts, the
 rest of the styles and the page's scripts) inside it as a block of base64
-(the program's code gzipped first), what the first screen needs before the
-rest; and the licence texts as plain-text blocks.
+(the program's code gzipped first, the bitmaps as PNGs of the same pixels),
+what the first screen needs before the rest; and the licence texts as
+plain-text blocks.
 
 page.css holds the first screen's styles above the line
 "/* ---- beyond the first screen ---- */", the rest below it.
@@ -28,7 +29,9 @@ import base64
 import gzip
 import json
 import re
+import struct
 import sys
+import zlib
 from pathlib import Path
 
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".jpg": "image/jpeg", ".bmp": "image/bmp", ".svg": "image/svg+xml",
@@ -65,13 +68,36 @@ def take(pattern, html, what):
     return html[:found[0].start()] + html[found[0].end():], found[0]
 
 
+def png_of_bmp(bmp):
+    """A 24-bit BMP's pixels as a PNG, a fifth of the size and the same
+    pixels: for the one file, whose blocks carry their own type."""
+    if bmp[:2] != b"BM":
+        sys.exit("onefile: not a BMP")
+    start = struct.unpack_from("<I", bmp, 10)[0]
+    width, height, _, bits, packing = struct.unpack_from("<iiHHI", bmp, 18)
+    if bits != 24 or packing != 0:
+        sys.exit("onefile: only uncompressed 24-bit BMPs become PNGs")
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(abs(height)):
+        r = height - 1 - y if height > 0 else y
+        row = bmp[start + r * stride:start + r * stride + width * 3]
+        rows.append(b"\0" + bytes(c for i in range(0, len(row), 3) for c in (row[i + 2], row[i + 1], row[i])))
+    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, abs(height), 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+
+
 def block(site, name, gzipped=False):
     data, encoding = (site / name).read_bytes(), ""
+    kind = TYPES[Path(name).suffix]
+    if name.endswith(".bmp"):
+        data, kind = png_of_bmp(data), "image/png"
     if gzipped:
         # A third of the size: less for the page to parse before it can start.
         data, encoding = gzip.compress(data, compresslevel=9, mtime=0), ' data-encoding="gzip"'
     text = base64.b64encode(data).decode()
-    return f'<script type="text/plain" data-file="{name}" data-type="{TYPES[Path(name).suffix]}"{encoding}>{text}</script>\n'
+    return f'<script type="text/plain" data-file="{name}" data-type="{kind}"{encoding}>{text}</script>\n'
 
 
 def text_block(name, text, kind):
