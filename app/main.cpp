@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/confine.h"
 #include "app/program.h"
 #include "runtime/qt/application.h"
 #include "runtime/qt/platform.h"
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     }
     // The program takes no command line: only its name goes on.
     rt::qt::Application windows(argc > 0 ? argv[0] : nullptr);
+    // The display is connected: from here on the program can do nothing but
+    // show its windows and ring the bell.
+    app::confine();
     app::Program program(windows.host());
     program.start();
     const int code = windows.exec();

@@ -59,8 +59,7 @@ async function once(browser, url, slow = false) {
   page.on("requestfinished", (r) => { if (!r.url().startsWith("data:")) requests.push(r.url()); });
   try {
     await page.goto(url, { waitUntil: "commit", timeout: 120000 });
-    await page.waitForFunction((area) => window.__paints.some((p) => p.size >= area * 0.99), SPLASH,
-      { polling: 5, timeout: 120000 });
+    await s.waitUntil(page, (area) => window.__paints.some((p) => p.size >= area * 0.99), SPLASH, { timeout: 120000 });
     const ms = await page.evaluate((area) => window.__paints.find((p) => p.size >= area * 0.99).time, SPLASH);
     if (!slow) await page.waitForLoadState("networkidle");
     return { ms, requests: requests.slice() };

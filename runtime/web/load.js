@@ -11,7 +11,9 @@
 // fetches one through it): the served page finds them beside itself, the
 // one-file page (zornex.html) carries each inside itself as a block of base64
 // (a <script type="text/plain" data-file="NAME" data-type="MIME"> element),
-// so that it also works opened from disk.
+// so that it also works opened from disk. Both pages' policy (a
+// Content-Security-Policy, onefile.py) lets them load nothing from anywhere
+// else.
 "use strict";
 
 var ZLoad = (function () {
@@ -140,14 +142,18 @@ var ZLoad = (function () {
     if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", resolve);
     else resolve();
   });
-  // What the page fetches afterwards: files beside the served page, blocks
-  // further down the one file.
+  // What the page runs afterwards: files beside the served page, fetched;
+  // scripts at the one file's end, which wait for it (define).
   const later = document.getElementById("later");
   const rest = Promise.all([shown, parsed]);
+  const defined = new Map();
+  function define(name, run) { defined.set(name, run); }
 
-  let code = null;
-  // Emscripten's loader (zornex.js) takes the compiled code from here
-  // instead of fetching it.
+  // The program's code, compiled once the first screen is shown; Emscripten's
+  // loader (zornex.js) takes it from here instead of fetching it (the one
+  // file's loader is in before then, and waits for it).
+  let compiled;
+  const code = new Promise((resolve) => { compiled = resolve; });
   function instantiate(imports, receive) {
     code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
       .catch((e) => console.error("zornex: the program did not load: " + e));
@@ -163,6 +169,7 @@ var ZLoad = (function () {
       document.body.appendChild(s);
     });
   }
+  const run = (src) => (defined.has(src) ? Promise.resolve(defined.get(src)()) : script(url(src)));
   let runtimeReady;
   const runtime = new Promise((resolve) => { runtimeReady = resolve; });
   let pageScripts = Promise.resolve();
@@ -172,19 +179,19 @@ var ZLoad = (function () {
     rest.then(() => {
       // The program's code first: it is the longest to come, and it compiles
       // as it comes in (where the server names its type) while the rest loads.
-      code = fetchFile("zornex.wasm").then((response) =>
+      compiled(fetchFile("zornex.wasm").then((response) =>
         response.headers.get("Content-Type") === "application/wasm"
           ? WebAssembly.compileStreaming(response)
-          : response.arrayBuffer().then((b) => WebAssembly.compile(b)));
+          : response.arrayBuffer().then((b) => WebAssembly.compile(b))));
       loadFaces((f) => !splashFaces.includes(f));
       if (later) {
         const files = JSON.parse(later.textContent);
         for (const href of files.styles) {
           document.head.appendChild(Object.assign(document.createElement("link"), { rel: "stylesheet", href: url(href) }));
         }
-        pageScripts = files.scripts.reduce((done, src) => done.then(() => script(url(src))), Promise.resolve());
+        pageScripts = files.scripts.reduce((done, src) => done.then(() => run(src)), Promise.resolve());
       }
-      return pageScripts.then(() => script(url("zornex.js")));
+      return oneFile ? pageScripts : pageScripts.then(() => script(url("zornex.js")));
     }).catch((e) => console.error("zornex: " + e));
   }
   const ready = Promise.all([runtime, splashFonts, rest]).then(() => pageScripts);
@@ -200,7 +207,7 @@ var ZLoad = (function () {
     addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
   }
 
-  return { url, fetchFile, faces, splashFaces, blocked, oneFile, instantiate, runtimeReady, started: false };
+  return { url, fetchFile, faces, splashFaces, blocked, oneFile, define, instantiate, runtimeReady, started: false };
 })();
 
 var Module = {

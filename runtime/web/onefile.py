@@ -3,7 +3,9 @@
 (written by the build's first_screen tool: FIRST.html and its style sheet
 FIRST.css) inside the desktop, the styles it needs in the head, and what
 shows it before anything else comes (the program's rule for placing it,
-place.wasm, as a block; desktop.js and load.js) inline after it. Inline
+place.wasm, as a block; desktop.js and load.js) inline after it; and a
+Content-Security-Policy, the same in both pages, that allows nothing but the
+page's own files and both pages' inline parts, by their hashes. Inline
 scripts and styles lose their comments and indentation; each script is
 named for the browser's tools by a sourceURL.
 
@@ -11,22 +13,25 @@ named for the browser's tools by a sourceURL.
 
 the served page: the rest of the styles (page-more.css) and the page's
 scripts are written into SITE, slimmed the same way, and listed in the page
-for the loader, which fetches them after the first screen's picture;
+for the loader, which fetches them, and Emscripten's loader, after the first
+screen's picture is shown;
 
     onefile.py TEMPLATE SITE FIRST OUT [NAME=LICENCE-FILE...]
 
 the one self-contained file that also works opened from disk: every file the
-page asks ZLoad.url() for (the program's code, the pictures, the fonts, the
-rest of the styles and the page's scripts) inside it as a block of base64
-(the program's code gzipped first, the bitmaps as PNGs of the same pixels),
-what the first screen needs before the rest; and the licence texts as
-plain-text blocks.
+page asks ZLoad.url() for (the program's code, the pictures, the fonts)
+inside it as a block of base64 (the program's code gzipped first, the
+bitmaps as PNGs of the same pixels), what the first screen needs before the
+rest; all of its styles in the head; the page's scripts inline at its end,
+each waiting to run until the loader runs it, and Emscripten's loader; and
+the licence texts as plain-text blocks.
 
 page.css holds the first screen's styles above the line
 "/* ---- beyond the first screen ---- */", the rest below it.
 """
 import base64
 import gzip
+import hashlib
 import json
 import re
 import struct
@@ -58,6 +63,45 @@ def slim_js(text, name):
 def slim_css(text):
     text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
     return "\n".join(line.strip() for line in text.splitlines() if line.strip()) + "\n"
+
+
+
+
+def source_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
+
+
+def policy(scripts, styles):
+    """The page's Content-Security-Policy, the same for both pages: its own
+    files, the one file's data: URLs (which reach no other origin), and both
+    pages' inline scripts and styles by the hash of each one's text."""
+    directives = [
+        ("default-src", "'none'"),
+        # WebAssembly compiles, nothing is evaluated from a string.
+        ("script-src", "'self'", "'wasm-unsafe-eval'", *map(source_hash, scripts)),
+        # The served page's styles beyond the first screen come as a file.
+        ("style-src", "'self'", *map(source_hash, styles)),
+        ("img-src", "'self'", "data:"),
+        ("font-src", "'self'", "data:"),
+        ("connect-src", "'self'", "data:"),
+        # The served page's manifest and its worker, which keeps its files.
+        ("manifest-src", "'self'"),
+        ("worker-src", "'self'"),
+        ("form-action", "'none'"),
+        # No frame in the page; who may frame it (frame-ancestors) only a
+        # server's header can say.
+        ("frame-src", "'none'"),
+        ("object-src", "'none'"),
+        ("base-uri", "'none'"),
+    ]
+    return "; ".join(" ".join(d) for d in directives)
+
+
+def with_policy(html, scripts, styles):
+    """The policy in a meta element before anything it governs."""
+    meta = f'<meta http-equiv="Content-Security-Policy" content="{policy(scripts, styles)}">\n'
+    html, at = take(r'<meta charset="utf-8">\n', html, "charset declarations")
+    return html[:at.start()] + at.group(0) + meta + html[at.start():]
 
 
 def take(pattern, html, what):
@@ -100,9 +144,16 @@ def block(site, name, gzipped=False):
     return f'<script type="text/plain" data-file="{name}" data-type="{kind}"{encoding}>{text}</script>\n'
 
 
-def text_block(name, text, kind):
-    data = base64.b64encode(text.encode("utf-8")).decode()
-    return f'<script type="text/plain" data-file="{name}" data-type="{kind}">{data}</script>\n'
+def deferred(name, text):
+    """A room of the page as a script that runs only when the loader says
+    (ZLoad.define): the one file's scripts are read as the page is, and run
+    once the first screen's picture is shown. Its one global, assigned to
+    the global object instead of declared."""
+    found = re.findall(r"^var (Z[A-Za-z]+) = ", text, flags=re.M)
+    if len(found) != 1:
+        sys.exit(f"onefile: {name} declares {found}, expected one global of the page's")
+    body = re.sub(r"^var (Z[A-Za-z]+) = ", r"globalThis.\1 = ", text, count=1, flags=re.M)
+    return f"ZLoad.define({json.dumps(name)}, function () {{\n{body}}});\n"
 
 
 def main():
@@ -113,17 +164,19 @@ def main():
     html = template.read_text(encoding="utf-8")
 
     # The first screen in the desktop, its places and fonts beside the styles
-    # it needs; the rest of the styles later.
+    # it needs; the rest of the styles later (the served page's as a file) or
+    # with them (the one file's).
     page_css = raw_text((sources / "page.css").read_text(encoding="utf-8"), "page.css")
     if page_css.count(MORE) != 1:
         sys.exit(f"onefile: page.css holds {page_css.count(MORE)} lines {MORE!r}, expected one")
     first_css, more_css = (slim_css(part) for part in page_css.split(MORE))
     first_css += raw_text(first.with_suffix(".css").read_text(encoding="utf-8"), "the first screen's styles")
+    styles = {"served": f"\n{first_css}", "one": f"\n{first_css}{more_css}"}
     screen = first.with_suffix(".html").read_text(encoding="utf-8").strip()
     html, at = take(r"<!-- the first screen -->", html, "places for the first screen")
     html = html[:at.start()] + screen + html[at.start():]
     html, at = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
-    html = html[:at.start()] + f"<style>\n{first_css}</style>\n" + html[at.start():]
+    html = html[:at.start()] + f"<style>{styles['served' if served else 'one']}</style>\n" + html[at.start():]
 
     if not served:
         # Nothing to preload: everything is here; no manifest: a page opened
@@ -145,40 +198,46 @@ def main():
     html = re.sub(r'<!--[^>]*-->\n(?=<script)', "", html)
     html = re.sub(r'<script(?: defer)? src="[^"]+"></script>\n', "", html)
     slim = {n: slim_js(raw_text((sources / n).read_text(encoding="utf-8"), n), n) for n in scripts}
-    inline = lambda names: "".join(f"<script>\n{slim[n]}</script>\n" for n in names)
+    # Emscripten's loader: a file beside the served page, inline in the one
+    # file (it waits there for the program's code, which the loader compiles
+    # once the first screen is shown).
+    loader = raw_text((site / "zornex.js").read_text(encoding="utf-8"), "zornex.js") + "\n//# sourceURL=zornex.js\n"
+    # Every inline script and style of both pages, which carry one policy.
+    inline = {"served": [f"\n{slim[n]}" for n in scripts[:2]]}
+    inline["one"] = inline["served"] + [f"\n{deferred(n, slim[n])}" for n in scripts[2:]] + [f"\n{loader}"]
+    policy_parts = (inline["served"] + inline["one"][2:], list(styles.values()))
+    code = lambda texts: "".join(f"<script>{t}</script>\n" for t in texts)
     # What the first screen needs before it shows: its picture and face (the
     # served page has preloaded them) and the rule that places it.
     now = [block(site, "place.wasm")]
     if not served:
         now += [block(site, "assets/splash.jpg"), block(site, "fonts/sans-serif-11.woff2")]
     at = html.index("</body>")
-    start = "".join(now) + inline(scripts[:2])
+    start = "".join(now) + code(inline["served"])
 
-    # The rest is listed for the loader, which asks for it once the first
-    # screen's picture is in: files beside the served page, blocks of the one
-    # file (its scripts run only then, not as the page is read).
-    later = f'<script type="application/json" id="later">{json.dumps({"styles": ["page-more.css"], "scripts": scripts[2:]})}</script>\n'
+    # The rest is listed for the loader, which runs it once the first
+    # screen's picture is shown: files beside the served page, scripts of the
+    # one file that wait for it.
+    listed = {"styles": ["page-more.css"] if served else [], "scripts": scripts[2:]}
+    later = f'<script type="application/json" id="later">{json.dumps(listed)}</script>\n'
     if served:
         (site / "page-more.css").write_text(more_css, encoding="utf-8")
         for n in scripts[2:]:
             (site / n).parent.mkdir(parents=True, exist_ok=True)
             (site / n).write_text(slim[n], encoding="utf-8")
         html = html[:at] + later + start + html[at:]
-        out.write_text(html, encoding="utf-8")
+        out.write_text(with_policy(html, *policy_parts), encoding="utf-8")
         return
 
-    # The rest of the files, the largest first; the loader starts
-    # Emscripten's (zornex.js) from its block.
-    files = ["zornex.js"] + sorted(str(p.relative_to(site)) for p in (site / "assets").iterdir())
+    # The rest of the files, the largest first.
+    files = sorted(str(p.relative_to(site)) for p in (site / "assets").iterdir())
     files += sorted(str(p.relative_to(site)) for p in (site / "fonts").glob("*.woff2"))
     files = [f for f in files if f not in ("assets/splash.jpg", "fonts/sans-serif-11.woff2")]
     blocks = [block(site, "zornex.wasm", gzipped=True)] + [block(site, name) for name in files]
-    blocks += [text_block(n, slim[n], "text/javascript") for n in scripts[2:]]
-    blocks.append(text_block("page-more.css", more_css, "text/css"))
     for ident, path in licences:
         text = raw_text(Path(path).read_text(encoding="utf-8"), path)
         blocks.append(f'<script type="text/plain" id="{ident}">\n{text}</script>\n')
-    html = html[:at] + later + start + "".join(blocks) + html[at:]
+    html = html[:at] + later + start + "".join(blocks) + code(inline["one"][2:]) + html[at:]
 
     names = ", ".join(f'"{ident}"' for ident, _ in licences)
     notice = ("<!--\nZornex as one page: the program, its styles, pictures and fonts are all inside this file.\n"
@@ -187,7 +246,7 @@ def main():
               f"the program's own licence, are in this file's source: the plain-text blocks {names} near its end.\n"
               "-->\n")
     html = html.replace("<!DOCTYPE html>\n", "<!DOCTYPE html>\n" + notice, 1)
-    out.write_text(html, encoding="utf-8")
+    out.write_text(with_policy(html, *policy_parts), encoding="utf-8")
 
 
 if __name__ == "__main__":

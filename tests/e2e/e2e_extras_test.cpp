@@ -94,6 +94,10 @@ TEST(ExtrasRealWindow, EveryExtraOptionOpensItsToolAndTheToolLeadsBackToTheOptio
     auto options = roadToOptions();
     ASSERT_TRUE(options) << "the options screen did not come";
     EXPECT_TRUE(e2e::visibleWindows("Form4").empty());
+#ifndef ZORNEX_UNDER_WINE
+    // Every tool runs under the program's own restriction.
+    EXPECT_EQ(e2e::unconfined(zornex.pid()), "");
+#endif
     for (const Tool& tool : {kDiskCheck, kCalculator, kCompression, kBackup}) {
         SCOPED_TRACE(tool.screen);
         const auto window = open(*options, tool);

@@ -67,6 +67,10 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
     const auto mainScreen = roadToMainScreen();
     ASSERT_TRUE(mainScreen) << "no main screen";
     ASSERT_TRUE(e2e::gone(kCaption, kWelcomeW, kWelcomeH, e2e::left())) << "the welcome box is still there";
+#ifndef ZORNEX_UNDER_WINE
+    // The whole road runs under the program's own restriction.
+    EXPECT_EQ(e2e::unconfined(zornex.pid()), "");
+#endif
 
     // EXIT holds the focus: three warnings from the keyboard, then the options.
     for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,7 @@ TEST_P(PlatformRealWindowTour, ATourWithBeepsWritesNothingPrintsNothingAndStarts
                    errors);
     const auto main = keysToMainScreen();
     ASSERT_TRUE(main) << "no main screen";
+    EXPECT_EQ(e2e::unconfined(zornex.pid()), "");
     // EXIT holds the focus: three warnings (one, one and two beeps), then
     // four beeps and the options.
     for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
@@ -342,4 +344,191 @@ TEST(PlatformRealWindow, TheSplashLoadsNoSvgModule) {
     ASSERT_NE(maps.out.find("libQt6Widgets"), std::string::npos);
     EXPECT_EQ(maps.out.find("Svg"), std::string::npos);
     EXPECT_EQ(maps.out.find("libqsvg"), std::string::npos);
+}
+
+namespace {
+
+// A desktop session of the test's own, as a user's is with a screen reader
+// on: a home and a runtime folder, a session bus with the accessibility bus
+// that the desktop starts for the screen reader (dbus-daemon, through it
+// at-spi2-core's launcher and registry), and a sound server (PulseAudio,
+// its socket in the runtime folder, playing into a null sink). Everything
+// it starts carries a mark and is ended with it.
+class DesktopSession {
+public:
+    DesktopSession() {
+        mark_ = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-session";
+        const std::vector<std::string> env{"HOME=" + home_.path.string(), "XDG_RUNTIME_DIR=" + runtime_.path.string(),
+                                           mark_};
+        int out = -1;
+        bus_ = vdisplay::spawn({"dbus-daemon", "--session", "--nofork", "--print-address"},
+                               {.env = env, .stdoutPipe = &out});
+        const auto address = vdisplay::readLine(out, int(e2e::left().count()));
+        close(out);
+        if (!address || address->empty()) throw std::runtime_error("dbus-daemon gave no address");
+        address_ = *address;
+        // The launcher is started on the first request, as the desktop's is.
+        const e2e::Result reply = e2e::sh("dbus-send --bus='" + address_ +
+                                          "' --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress");
+        const auto open = reply.out.find("string \""), close = reply.out.rfind('"');
+        if (reply.status != 0 || open == std::string::npos || close <= open + 8)
+            throw std::runtime_error("no accessibility bus: " + reply.out);
+        accessibility_ = reply.out.substr(open + 8, close - open - 8);
+
+        sound_ = vdisplay::spawn(
+            {"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+             "--high-priority=no", "-L", "module-native-protocol-unix auth-anonymous=1", "-L", "module-null-sink"},
+            {.env = env});
+        const fs::path socket = runtime_.path / "pulse" / "native";
+        if (!e2e::waitFor([&] { return fs::exists(socket); }, e2e::left()))
+            throw std::runtime_error("the sound server made no socket");
+        // What the sound server is asked to play, as it comes.
+        soundEvents_ = vdisplay::spawn({"pactl", "subscribe"}, {.env = env, .stdoutPipe = &events_});
+    }
+    ~DesktopSession() {
+        if (events_ >= 0) close(events_);
+        vdisplay::stop(soundEvents_);
+        vdisplay::stop(sound_);
+        vdisplay::stop(bus_);
+        // The launcher and its bus go with the session bus; whatever is left
+        // is ended here.
+        for (const std::string& left : startedBy(-1, mark_)) kill(pid_t(std::stol(left)), SIGTERM);
+    }
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    const fs::path& home() const { return home_.path; }
+    const fs::path& runtime() const { return runtime_.path; }
+    const std::string& bus() const { return address_; }
+    // Every file and folder of the home and the runtime folder.
+    std::vector<std::string> contents() const {
+        auto all = home_.contents();
+        for (auto& f : runtime_.contents()) all.push_back(f);
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    // Sounds the server has been given to play since the last call, waiting
+    // for at least `atLeast` of them (at most what is left of the test's
+    // limit), then for any more that come within `settle`.
+    int soundsPlayed(int atLeast, std::chrono::milliseconds settle) {
+        int n = 0;
+        const auto take = [&](std::chrono::milliseconds wait) {
+            const auto line = vdisplay::readLine(events_, int(wait.count()));
+            if (line && line->find("'new' on sink-input") != std::string::npos) ++n;
+            return line.has_value();
+        };
+        while (n < atLeast && e2e::left().count() > 0 && take(e2e::left())) {
+        }
+        while (take(settle)) {
+        }
+        return n;
+    }
+
+    // An object on the accessibility bus: its owner's name on the bus, and
+    // its path.
+    struct Object {
+        std::string dest, path;
+    };
+    static Object registry() { return {"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}; }
+    std::vector<Object> children(const Object& of) const {
+        std::vector<Object> out;
+        std::istringstream reply(call(of, "org.a11y.atspi.Accessible.GetChildren").out);
+        std::string dest;
+        for (std::string line; std::getline(reply, line);) {
+            if (const auto s = line.find("string \""); s != std::string::npos) {
+                dest = line.substr(s + 8, line.rfind('"') - s - 8);
+            } else if (const auto p = line.find("object path \""); p != std::string::npos) {
+                out.push_back({dest, line.substr(p + 13, line.rfind('"') - p - 13)});
+            }
+        }
+        return out;
+    }
+    std::string name(const Object& of) const {
+        const std::string out =
+            call(of, "org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible string:Name").out;
+        const auto s = out.find("string \"");
+        return s == std::string::npos ? std::string() : out.substr(s + 8, out.rfind('"') - s - 8);
+    }
+
+private:
+    e2e::Result call(const Object& of, const std::string& method) const {
+        return e2e::sh("dbus-send --bus='" + accessibility_ + "' --print-reply --dest='" + of.dest + "' '" + of.path +
+                       "' " + method);
+    }
+
+    TempDir home_, runtime_;
+    std::string mark_, address_, accessibility_;
+    pid_t bus_ = -1, sound_ = -1, soundEvents_ = -1;
+    int events_ = -1;
+};
+
+}  // namespace
+
+// On a desktop with a sound server and a screen reader: under the program's
+// restriction the beeps reach the sound server, Qt's accessibility bridge
+// shows the windows to the screen reader, and nothing is written or said.
+TEST(PlatformRealWindow, UnderItsRestrictionTheBeepsSoundAndTheScreenReaderSeesTheWindows) {
+    DesktopSession session;
+    TempDir temp, logs;
+    const auto before = session.contents();  // the servers' own files
+    const std::string mark = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-desktop";
+    const fs::path errors = logs.path / "stderr";
+    Started zornex({},
+                   {{"HOME", session.home().string()},
+                    {"XDG_RUNTIME_DIR", session.runtime().string()},
+                    {"TMPDIR", temp.path.string()},
+                    {"DBUS_SESSION_BUS_ADDRESS", session.bus()},
+                    // As a desktop with a screen reader on says it.
+                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                    {"XDG_CACHE_HOME", std::nullopt},
+                    {"XDG_CONFIG_HOME", std::nullopt},
+                    {"XDG_DATA_HOME", std::nullopt},
+                    {"XDG_STATE_HOME", std::nullopt},
+                    {"PULSE_SERVER", std::nullopt},
+                    {mark.substr(0, mark.find('=')), mark.substr(mark.find('=') + 1)}},
+                   errors);
+    const auto main = keysToMainScreen();
+    ASSERT_TRUE(main) << "no main screen";
+    EXPECT_EQ(e2e::unconfined(zornex.pid()), "");
+    // The registry lists the program, and the program its main screen.
+    std::string names;
+    const bool shown = e2e::waitFor(
+        [&] {
+            names.clear();
+            for (const auto& app : session.children(DesktopSession::registry())) {
+                if (session.name(app) != "zornex") continue;
+                for (const auto& window : session.children(app))
+                    names += (names.empty() ? "" : ", ") + session.name(window);
+            }
+            return names.find("ZORNEX 2.8e (GOLD EDITION)") != std::string::npos;
+        },
+        e2e::left());
+    EXPECT_TRUE(shown) << "the accessibility bus shows no main screen of zornex; its windows: " << names;
+    RecordProperty("windows", names);
+    // Three warnings (one, one and two beeps), then four beeps and the
+    // options: each beep one sound for the server.
+    for (const char* title : {"!!!! WARNING 1!!!!", "!!!! WARNING 2!!!!", "!!!! WARNING 3!!!!"}) {
+        ASSERT_TRUE(activate(*main));
+        e2e::key("space");
+        const auto box = e2e::findWindow(title, e2e::left());
+        ASSERT_TRUE(box) << "no box " << title;
+        ASSERT_TRUE(activate(*box)) << title;
+        e2e::key("Return");
+        ASSERT_TRUE(e2e::gone(title, e2e::left())) << title;
+    }
+    ASSERT_TRUE(activate(*main));
+    e2e::key("space");
+    const auto options = e2e::findWindow(kCaption, kOptionsW, kOptionsH, e2e::left());
+    ASSERT_TRUE(options) << "no options screen";
+    EXPECT_EQ(session.soundsPlayed(8, 1500ms), 8) << "sounds the server was given to play";
+    ASSERT_TRUE(activate(*options));
+    e2e::key("alt+F4");
+    const auto code = zornex.waitExit(e2e::left());
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "after the run";
+    EXPECT_EQ(session.contents(), before) << "the home and the runtime folder hold what the servers put there alone";
+    EXPECT_EQ(temp.contents(), std::vector<std::string>{}) << "nothing in the temporary folder";
+    EXPECT_EQ(lines(errors), std::vector<std::string>{}) << "nothing on standard error";
 }

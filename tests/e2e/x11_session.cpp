@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -235,5 +236,43 @@ bool offersClose(unsigned long window) {
 }
 
 void screenshot(const std::string& path) { sh("import -window root '" + path + "'"); }
+
+std::string unconfined(pid_t pid) {
+    const auto field = [](const std::string& status, const std::string& name) {
+        std::istringstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(name + ":", 0) == 0) {
+                const auto from = line.find_first_not_of(" \t", name.size() + 1);
+                return from == std::string::npos ? std::string() : line.substr(from);
+            }
+        return std::string("(none)");
+    };
+    const std::string mine = readFile("/proc/self/status");
+    const std::string ours = field(mine, "Seccomp_filters");
+    std::string problems;
+    // Every thread of the program: those Qt started before the restriction
+    // are held too.
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        const std::string status = readFile((task.path() / "status").string());
+        if (status.empty()) continue;  // ended meanwhile
+        ++threads;
+        const std::string who = "thread " + task.path().filename().string() + ": ";
+        const auto expect = [&](const std::string& name, const std::string& value) {
+            if (field(status, name) != value)
+                problems += who + name + ": " + field(status, name) + " (not " + value + "); ";
+        };
+        expect("NoNewPrivs", "1");
+        expect("Seccomp", "2");
+        // Kernels before 5.9 do not count the filters.
+        const std::string theirs = field(status, "Seccomp_filters");
+        if (theirs != "(none)" && ours != "(none)" && std::atoi(theirs.c_str()) <= std::atoi(ours.c_str()))
+            problems += who + "Seccomp_filters: " + theirs + ", as many as the test's " + ours + "; ";
+    }
+    if (threads == 0) return "no " + tasks;
+    return problems;
+}
 
 }  // namespace e2e

@@ -118,6 +118,12 @@ bool offersClose(unsigned long window);
 // Saves a screenshot of the whole display.
 void screenshot(const std::string& path);
 
+// What of the program's restriction (app/confine.h) the kernel does not
+// show in /proc/PID/status: NoNewPrivs 1, Seccomp 2 and a filter more than
+// this test process has (a container may hold both to one of its own). Empty
+// when all holds.
+std::string unconfined(pid_t pid);
+
 }  // namespace e2e
 
 #include <thread>

@@ -25,8 +25,9 @@ after(async () => {
 
 async function fresh() {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-  const page = await context.newPage();
   const errors = [];
+  await s.watchPolicy(context, errors);
+  const page = await context.newPage();
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   return { context, page, errors };
@@ -118,7 +119,7 @@ test("the served page asks for the first screen's picture and face before anythi
     assert.deepEqual(html.match(/<script [^>]*src=[^>]*>/g), null, "the page's own scripts are inside it or fetched later");
     assert.match(r.description || "", /Zornex 2\.8e \(GOLD EDITION\)/);
     // The first control of the tab order takes the focus once the splash is painted.
-    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.control === "Command1");
+    await s.waitUntil(page, () => document.activeElement && document.activeElement.dataset.control === "Command1");
     assert.deepEqual(errors, []);
   });
 });
@@ -155,7 +156,7 @@ test("the splash's captions are not drawn before their face is in, nor is the pr
     // The first screen is there with its picture; the program's code is in
     // and running, the face is not.
     await page.locator("#first-screen").waitFor();
-    await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun);
+    await s.waitUntil(page, () => typeof Module !== "undefined" && Module.calledRun);
     // The start would follow the runtime's within the same task: two frames on, it has not come.
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const hidden = await page.locator("#first-screen .lines").evaluateAll((els) => els.map((e) => getComputedStyle(e).display));
@@ -193,9 +194,9 @@ test("the start forces no layout before the splash is painted", async () => {
       traceConfig: { includedCategories: ["devtools.timeline", "disabled-by-default-devtools.timeline.stack"] },
     });
     await page.goto(server.url);
-    await page.waitForFunction(() => window.ZPage && ZPage.started);
+    await s.waitUntil(page, () => window.ZPage && ZPage.started);
     // The first control's focus comes after the first frame.
-    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.control === "Command1");
+    await s.waitUntil(page, () => document.activeElement && document.activeElement.dataset.control === "Command1");
     await cdp.send("Tracing.end");
     await done;
     // A layout or style pass that script forced carries the script's stack.

@@ -30,7 +30,7 @@ async function openHeld(options) {
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   await page.addInitScript(holdProgram);
   await page.goto(session.server.url);
-  await page.waitForFunction(async () => {
+  await s.waitUntil(page, async () => {
     const first = document.getElementById("first-screen");
     if (!first || !document.fonts.check('11px "MS Sans Serif 11px"')) return false;
     const img = new Image();
@@ -84,7 +84,7 @@ for (const w of where) {
       const shapeBefore = await page.locator("#first-screen").evaluate(shape);
       const shotBefore = await page.screenshot();
       await page.evaluate(() => window.__go());
-      await page.waitForFunction(() => window.ZPage && ZPage.started && !document.getElementById("first-screen"));
+      await s.waitUntil(page, () => window.ZPage && ZPage.started && !document.getElementById("first-screen"));
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       const shapeAfter = await s.screen(page, "Form4").evaluate(shape);
       const shotAfter = await page.screenshot();
@@ -106,7 +106,7 @@ const early = [
     act: async (page, at) => page.touchscreen.tap(at.x, at.y) },
   { what: "Enter on the focused «Начать»", viewport: { width: 1024, height: 768 },
     act: async (page) => {
-      await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.control === "Command1");
+      await s.waitUntil(page, () => document.activeElement && document.activeElement.dataset.control === "Command1");
       await page.keyboard.press("Enter");
     } },
 ];

@@ -50,7 +50,7 @@ test("the main road from the splash to the end", async () => {
     assert.equal(await left("Command2"), 280);
     const at = await s.centre(exit);
     await page.mouse.move(at.x, at.y);
-    await page.waitForFunction(() => {
+    await s.waitUntil(page, () => {
       const e = document.querySelector('[data-screen="Form2"] [data-control="Command1"]');
       return e && e.style.left === "280px";
     });

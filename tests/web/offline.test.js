@@ -25,18 +25,9 @@ after(async () => {
   if (dir) fs.rmSync(dir, { recursive: true, force: true });
 });
 
-// Waits until fn (evaluated in the page, maybe async) gives true.
-async function until(page, fn, arg, what) {
-  const deadline = Date.now() + 30000;
-  while (!(await page.evaluate(fn, arg))) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
 // The kept files, once the worker controls the page: {cache: [paths]}.
 async function kept(page) {
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  await s.waitUntil(page, () => navigator.serviceWorker.controller !== null);
   return page.evaluate(async () => {
     const out = {};
     for (const name of await caches.keys()) {
@@ -91,24 +82,25 @@ test("after a first visit the page starts offline and goes down the main road; n
 
     // New files: the next visit's worker keeps them in a cache of its own and
     // drops the old one.
-    const svg = path.join(dir, "assets/computer.svg");
-    fs.writeFileSync(svg, fs.readFileSync(svg, "utf8").replace("</svg>", "<!-- new --></svg>"));
+    const changed = path.join(dir, "page.js");
+    fs.appendFileSync(changed, "// a new build\n");
     execFileSync("/usr/bin/python3", [path.join(s.root, "runtime/web/offline.py"), path.join(s.root, "runtime/web/sw.js"), dir]);
     // Dated later than the first visit's copies, as a new build is (the file
     // server dates files to the second; the browser asks if they changed since).
     const later = new Date(Date.now() + 5000);
-    for (const f of [svg, path.join(dir, "sw.js")]) fs.utimesSync(f, later, later);
+    for (const f of [changed, path.join(dir, "sw.js")]) fs.utimesSync(f, later, later);
     const second = await context.newPage();
     await second.goto(server.url);
-    await until(second, async (old) => {
+    // The new cache alone.
+    await s.waitUntil(second, async (old) => {
       const k = await caches.keys();
       return k.length === 1 && k[0] !== old;
-    }, names[0], "the new cache alone");
-    const svgKept = await second.evaluate(async () => {
+    }, names[0]);
+    const keptText = await second.evaluate(async () => {
       const [name] = await caches.keys();
-      return (await (await caches.open(name)).match("assets/computer.svg")).text();
+      return (await (await caches.open(name)).match("page.js")).text();
     });
-    assert.match(svgKept, /<!-- new -->/, "the changed file is the one kept");
+    assert.match(keptText, /\/\/ a new build/, "the changed file is the one kept");
     await second.close();
 
     // No network at all: the server gone, the browser offline.

@@ -85,7 +85,7 @@ test("the main road by taps at 390 x 844: EXIT runs from the finger, a tap on FO
     const formatAt = await format.boundingBox();
     await page.touchscreen.tap(aimed.x, aimed.y);
     // EXIT has run to FORMAT C:'s place, FORMAT C: to EXIT's; nothing was pressed.
-    await page.waitForFunction(([x, y]) => {
+    await s.waitUntil(page, ([x, y]) => {
       const el = document.elementFromPoint(x, y);
       return el && el.closest('[data-control="Command2"]');
     }, [aimed.x, aimed.y]);
@@ -107,7 +107,7 @@ test("turned from 390 x 844 to 844 x 390, the main screen is fitted and centred 
     await s.toMainScreen(page);
     const upright = await checkWhole(page, "upright");
     await page.setViewportSize(phones[2].viewport);
-    await page.waitForFunction(() => ZDesktop.area.width > ZDesktop.area.height);
+    await s.waitUntil(page, () => ZDesktop.area.width > ZDesktop.area.height);
     const turned = await checkWhole(page, "turned");
     assert.ok(turned.scale < upright.scale, `scaled further down to fit 390 pixels of height (${upright.scale} to ${turned.scale})`);
     const client = turned.wins.find((w) => w.name === "Form2").client;

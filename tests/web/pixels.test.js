@@ -109,9 +109,15 @@ async function checkShown(page, name, scale) {
     clip = { x: x0, y: y0, width: Math.max(clip.x + clip.width, r.x + r.width) - x0, height: Math.max(clip.y + clip.height, r.y + r.height) - y0 };
   }
   const withIt = await page.screenshot({ clip, animations: "disabled", caret: "hide" });
-  await page.addStyleTag({ content: ".line, .titlebar .caption, .fcaption, .box .text, .btn, .label, .option .text { color: transparent !important; text-shadow: none !important; } .graphic { visibility: hidden !important; } .zx-hide {}" });
+  // A style sheet made in script: the page's policy takes no new <style>.
+  const hide = ".line, .titlebar .caption, .fcaption, .box .text, .btn, .label, .option .text { color: transparent !important; text-shadow: none !important; } .graphic { visibility: hidden !important; }";
+  await page.evaluate((css) => {
+    window.__zxHide = new CSSStyleSheet();
+    window.__zxHide.replaceSync(css);
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, window.__zxHide];
+  }, hide);
   const without = await page.screenshot({ clip, animations: "disabled", caret: "hide" });
-  await page.evaluate(() => { for (const st of document.querySelectorAll("style")) if (st.textContent.includes(".zx-hide")) st.remove(); });
+  await page.evaluate(() => { document.adoptedStyleSheets = document.adoptedStyleSheets.filter((x) => x !== window.__zxHide); });
   // Where drawn things overlap (a shape around labels), either's colours.
   const meets = (a, b) => a.x < b.x + b.w + 1 && b.x < a.x + a.w + 1 && a.y < b.y + b.h + 1 && b.y < a.y + a.h + 1;
   const checked = items.filter((it) => it.pixelFace).map((it) => ({

@@ -23,7 +23,7 @@ test("the splash paints, and the run's bar rises on real time", async () => {
     const bar = s.control(page, "format", "pbr");
     await bar.waitFor();
     const t0 = Date.now();
-    await page.waitForFunction(() => {
+    await s.waitUntil(page, () => {
       const e = document.querySelector('[data-screen="format"] [data-control="pbr"]');
       return Number(e.getAttribute("aria-valuenow")) >= 5;
     }, null, { timeout: 10000 });

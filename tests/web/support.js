@@ -95,6 +95,16 @@ async function watchText(context) {
   });
 }
 
+// Every breach of the page's Content-Security-Policy that the browser
+// reports, as an error of the page: "policy: DIRECTIVE URL".
+async function watchPolicy(context, errors) {
+  await context.exposeBinding("__zornexViolation", (source, text) => errors.push(`policy: ${text}`));
+  await context.addInitScript(() => {
+    document.addEventListener("securitypolicyviolation",
+      (e) => window.__zornexViolation(`${e.effectiveDirective} ${e.blockedURI || "(inline)"}`));
+  });
+}
+
 // A page with the program started (the splash shown); with clock: true on
 // Playwright's virtual clock, paused at its start; viewport and scale choose
 // the window and its device pixels, mobile a phone's browser; init (a function) runs in the page
@@ -102,9 +112,10 @@ async function watchText(context) {
 async function open(browser, url, { clock = false, viewport = { width: 1024, height: 768 }, scale = 1, mobile = false, init = null } = {}) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
   await watchText(context);
+  const errors = [];
+  await watchPolicy(context, errors);
   const page = await context.newPage();
   if (init) await page.addInitScript(init);
-  const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   if (clock) await page.clock.install({ time: new Date("2026-01-01T12:00:00Z") });
@@ -113,6 +124,20 @@ async function open(browser, url, { clock = false, viewport = { width: 1024, hei
   // before the program has arrived.
   await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
   return { page, context, errors };
+}
+
+// Waits until fn(arg), run in the page, gives something true, and returns
+// it; at most `timeout` ms. Playwright's own waitForFunction evaluates its
+// predicate from a string, which the page's policy (no eval) refuses.
+async function waitUntil(page, fn, arg = null, { timeout = 30000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`not within ${timeout} ms: ${fn}`);
+    // On the node side: the page's clock may be held.
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
 }
 
 // The characters each cut font holds (fontTools reads them), by file name.
@@ -202,7 +227,7 @@ function session() {
 }
 
 module.exports = { serve, serveFolder, launch, open, closing, session, screen, control, box, centre, root, site,
-  pageKind, missingCharacters, fontCharacters, shown };
+  pageKind, missingCharacters, fontCharacters, shown, waitUntil, watchPolicy };
 
 // ---- the design tables against the page --------------------------------------
 
