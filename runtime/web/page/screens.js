@@ -227,7 +227,8 @@ var ZScreens = (function () {
   // Keys go to the program as they are; it says which it took. A box is
   // the page's own and takes them while it is open (boxes.js).
   function key(e, down) {
-    if (ZBridge.ended()) return;
+    // Before the program has started, the loader keeps the keys for it.
+    if (ZBridge.ended() || !ZLoad.started) return;
     if (ZBoxes.open.length) return ZBoxes.boxKey(e, down);
     const id = active;
     if (!forms.has(id)) return;
