@@ -176,14 +176,14 @@ void Runtime::keepFocusTakable(Form& form) {
 
 void Runtime::pointerMoved(Form& form, float x, float y, Pointer kind) {
     if (!boxes_.empty() || !form.loaded_ || ended_) return;
-    const bool held = pointer_ && pointer_->form == &form;
+    const bool pressing = pointer_ && pointer_->form == &form;
     if (kind == Pointer::Touch) {
-        if (!held) return;
+        if (!pressing) return;
     } else {
         hover_ = Hover{&form, x, y};
     }
     Control* under = hitTest(form, x, y);
-    if (held) {
+    if (pressing) {
         // The pressed control holds the pointer until the button is let go.
         Control* held = pointer_->control;
         if (isButton(held)) showPressed(held, under == held);
