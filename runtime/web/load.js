@@ -187,11 +187,14 @@ var ZLoad = (function () {
       if (later) {
         const files = JSON.parse(later.textContent);
         for (const href of files.styles) {
-          document.head.appendChild(Object.assign(document.createElement("link"), { rel: "stylesheet", href: url(href) }));
+          // The one file's as a style of its own, its text as the policy has it.
+          const b = block(href);
+          document.head.appendChild(b ? Object.assign(document.createElement("style"), { textContent: b.textContent })
+            : Object.assign(document.createElement("link"), { rel: "stylesheet", href: url(href) }));
         }
         pageScripts = files.scripts.reduce((done, src) => done.then(() => run(src)), Promise.resolve());
       }
-      return oneFile ? pageScripts : pageScripts.then(() => script(url("zornex.js")));
+      return pageScripts.then(() => run("zornex.js"));
     }).catch((e) => console.error("zornex: " + e));
   }
   const ready = Promise.all([runtime, splashFonts, rest]).then(() => pageScripts);

@@ -22,9 +22,9 @@ the one self-contained file that also works opened from disk: every file the
 page asks ZLoad.url() for (the program's code, the pictures, the fonts)
 inside it as a block of base64 (the program's code gzipped first, the
 bitmaps as PNGs of the same pixels), what the first screen needs before the
-rest; all of its styles in the head; the page's scripts inline at its end,
-each waiting to run until the loader runs it, and Emscripten's loader; and
-the licence texts as plain-text blocks.
+rest; the rest of its styles as a block that the loader puts in; the page's
+scripts and Emscripten's loader inline at its end, each waiting to run until
+the loader runs it; and the licence texts as plain-text blocks.
 
 page.css holds the first screen's styles above the line
 "/* ---- beyond the first screen ---- */", the rest below it.
@@ -42,6 +42,9 @@ from pathlib import Path
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".jpg": "image/jpeg", ".bmp": "image/bmp", ".svg": "image/svg+xml",
          ".png": "image/png", ".woff2": "font/woff2"}
 MORE = "/* ---- beyond the first screen ---- */"
+# How Emscripten's loader (built with MODULARIZE=0) begins: taking the
+# page's Module, or making one.
+EMSCRIPTEN_MODULE = 'var Module=typeof Module!="undefined"?Module:{};'
 
 
 def raw_text(text, what):
@@ -171,12 +174,12 @@ def main():
         sys.exit(f"onefile: page.css holds {page_css.count(MORE)} lines {MORE!r}, expected one")
     first_css, more_css = (slim_css(part) for part in page_css.split(MORE))
     first_css += raw_text(first.with_suffix(".css").read_text(encoding="utf-8"), "the first screen's styles")
-    styles = {"served": f"\n{first_css}", "one": f"\n{first_css}{more_css}"}
+    styles = {"page": f"\n{first_css}", "more": more_css}
     screen = first.with_suffix(".html").read_text(encoding="utf-8").strip()
     html, at = take(r"<!-- the first screen -->", html, "places for the first screen")
     html = html[:at.start()] + screen + html[at.start():]
     html, at = take(r'<link rel="stylesheet" href="page.css">\n', html, "style sheets")
-    html = html[:at.start()] + f"<style>{styles['served' if served else 'one']}</style>\n" + html[at.start():]
+    html = html[:at.start()] + f"<style>{styles['page']}</style>\n" + html[at.start():]
 
     if not served:
         # Nothing to preload: everything is here; no manifest: a page opened
@@ -199,10 +202,14 @@ def main():
     html = re.sub(r'<script(?: defer)? src="[^"]+"></script>\n', "", html)
     slim = {n: slim_js(raw_text((sources / n).read_text(encoding="utf-8"), n), n) for n in scripts}
     # Emscripten's loader: a file beside the served page, inline in the one
-    # file (it waits there for the program's code, which the loader compiles
-    # once the first screen is shown).
-    loader = raw_text((site / "zornex.js").read_text(encoding="utf-8"), "zornex.js") + "\n//# sourceURL=zornex.js\n"
-    # Every inline script and style of both pages, which carry one policy.
+    # file, waiting like the rooms (its Module is the page's own).
+    loader = raw_text((site / "zornex.js").read_text(encoding="utf-8"), "zornex.js")
+    if not loader.startswith(EMSCRIPTEN_MODULE):
+        sys.exit(f"onefile: zornex.js does not start with {EMSCRIPTEN_MODULE!r}")
+    loader = "ZLoad.define(\"zornex.js\", function () {\nvar Module = globalThis.Module;" + loader[len(EMSCRIPTEN_MODULE):]
+    loader += "\n});\n//# sourceURL=zornex.js\n"
+    # Every inline script and style of both pages, which carry one policy
+    # (the one file's later styles go in by the loader, as a style element).
     inline = {"served": [f"\n{slim[n]}" for n in scripts[:2]]}
     inline["one"] = inline["served"] + [f"\n{deferred(n, slim[n])}" for n in scripts[2:]] + [f"\n{loader}"]
     policy_parts = (inline["served"] + inline["one"][2:], list(styles.values()))
@@ -218,7 +225,7 @@ def main():
     # The rest is listed for the loader, which runs it once the first
     # screen's picture is shown: files beside the served page, scripts of the
     # one file that wait for it.
-    listed = {"styles": ["page-more.css"] if served else [], "scripts": scripts[2:]}
+    listed = {"styles": ["page-more.css"], "scripts": scripts[2:]}
     later = f'<script type="application/json" id="later">{json.dumps(listed)}</script>\n'
     if served:
         (site / "page-more.css").write_text(more_css, encoding="utf-8")
@@ -234,6 +241,7 @@ def main():
     files += sorted(str(p.relative_to(site)) for p in (site / "fonts").glob("*.woff2"))
     files = [f for f in files if f not in ("assets/splash.jpg", "fonts/sans-serif-11.woff2")]
     blocks = [block(site, "zornex.wasm", gzipped=True)] + [block(site, name) for name in files]
+    blocks.append(f'<script type="text/plain" data-file="page-more.css" data-type="text/css">{styles["more"]}</script>\n')
     for ident, path in licences:
         text = raw_text(Path(path).read_text(encoding="utf-8"), path)
         blocks.append(f'<script type="text/plain" id="{ident}">\n{text}</script>\n')
