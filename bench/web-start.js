@@ -32,12 +32,15 @@ const quick = process.argv.includes("--quick");
 const rounds = quick ? 3 : 25;
 const SPLASH = 452 * 338;
 
-// The largest paints, gathered from the start of the page.
-function watchPaints() {
-  window.__paints = [];
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries()) window.__paints.push({ size: e.size, time: e.renderTime || e.loadTime });
-  }).observe({ type: "largest-contentful-paint", buffered: true });
+// The largest paints, watched from the start of the page: window.__splash
+// resolves to the render time of the first one of the splash's size (one
+// wait, no polling that would take turns on the page's thread meanwhile).
+function watchPaints(area) {
+  window.__splash = new Promise((resolve) => {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (e.size >= area * 0.99) resolve(e.renderTime || e.loadTime);
+    }).observe({ type: "largest-contentful-paint", buffered: true });
+  });
 }
 
 // The slow link, in bytes a second each way.
@@ -48,7 +51,7 @@ const SLOW = { offline: false, latency: 400, downloadThroughput: 400000 / 8, upl
 // network is idle.
 async function once(browser, url, slow = false) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-  await context.addInitScript(watchPaints);
+  await context.addInitScript(watchPaints, SPLASH);
   const page = await context.newPage();
   if (slow) {
     const cdp = await context.newCDPSession(page);
@@ -59,8 +62,7 @@ async function once(browser, url, slow = false) {
   page.on("requestfinished", (r) => { if (!r.url().startsWith("data:")) requests.push(r.url()); });
   try {
     await page.goto(url, { waitUntil: "commit", timeout: 120000 });
-    await s.waitUntil(page, (area) => window.__paints.some((p) => p.size >= area * 0.99), SPLASH, { timeout: 120000 });
-    const ms = await page.evaluate((area) => window.__paints.find((p) => p.size >= area * 0.99).time, SPLASH);
+    const ms = await page.evaluate(() => window.__splash);
     if (!slow) await page.waitForLoadState("networkidle");
     return { ms, requests: requests.slice() };
   } finally {
