@@ -18,4 +18,5 @@ file(WRITE ${CMAKE_BINARY_DIR}/bench_win32_reference.rc
 add_executable(bench_win32_reference WIN32 ${PROJECT_SOURCE_DIR}/bench/win32_splash_reference.cpp
   ${CMAKE_BINARY_DIR}/bench_win32_reference.rc)
 target_compile_definitions(bench_win32_reference PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
-target_link_libraries(bench_win32_reference PRIVATE ole32 oleaut32 uuid)
+target_link_libraries(bench_win32_reference PRIVATE ole32 oleaut32 uuid zornex_win32_era zornex_warnings)
+target_link_options(bench_win32_reference PRIVATE -s)

@@ -18,9 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(ZORNEX_WINDOWS_XP ON)
-add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501)
-add_link_options(-Wl,--major-os-version,5 -Wl,--minor-os-version,1
-  -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1)
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0501 -DWINVER=0x0501")
+set(CMAKE_RC_FLAGS_INIT "-D_WIN32_WINNT=0x0501 -DWINVER=0x0501")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--major-os-version,5 -Wl,--minor-os-version,1 \
+-Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1")
 
 # Tests built here run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -13,7 +13,16 @@ include(GNUInstallDirs)
 # can rightfully have it; its top-level domain is a real one, which AppStream
 # wants of a reverse-DNS id.
 set(ZORNEX_APP_ID org.example.zornex)
-set(ZORNEX_PACKAGE_VERSION 2.08.0005)
+set(ZORNEX_PACKAGE_VERSION ${ZORNEX_VERSION_TEXT})
+# The files that name the release say the same.
+foreach(_file changelog zornex.6 ${ZORNEX_APP_ID}.metainfo.xml)
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/${_file} _text)
+  string(FIND "${_text}" "${ZORNEX_PACKAGE_VERSION}" _at)
+  if(_at LESS 0)
+    message(FATAL_ERROR "dist/linux/${_file} does not name the version ${ZORNEX_PACKAGE_VERSION} (project() in CMakeLists.txt)")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${_file})
+endforeach()
 set(_dist ${CMAKE_CURRENT_LIST_DIR})
 set(_out ${CMAKE_BINARY_DIR}/dist)
 
@@ -84,7 +93,7 @@ configure_file(${_dist}/package.cmake.in ${_out}/package.cmake @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS ${_out}/package.cmake)
 
 # The Debian package: bash scripts/package (which also sets Debian's
-# hardening flags). The package's version is the program's own, 2.08.0005.
+# hardening flags). The package's version is the program's own (project()).
 set(CPACK_GENERATOR DEB)
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME zornex)

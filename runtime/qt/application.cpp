@@ -39,7 +39,7 @@ struct Application::Parts {
 
 Application::Application(const char* programName) : parts_(std::make_unique<Parts>(programName)) {
     QApplication::setApplicationName(QStringLiteral("zornex"));
-    QApplication::setApplicationVersion(QStringLiteral("2.08.0005"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORNEX_VERSION_TEXT));
     // The installed desktop entry's id, so that taskbars and Wayland
     // compositors match the windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zornex"));

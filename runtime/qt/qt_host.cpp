@@ -259,7 +259,9 @@ void QtHost::advanceVirtualClock(std::chrono::nanoseconds by) {
         Control& timer = const_cast<Control&>(virtualTimers_.advanceNext(virtualNow_));
         call([&] { timer.form().runtime().tick(timer); });
     }
-    virtualNow_ = end;
+    // A tick that waited in a box may have let the clock be moved further
+    // from inside the box's loop: it never goes back.
+    virtualNow_ = std::max(virtualNow_, end);
 }
 
 // ---- message boxes, beep, end ---------------------------------------------------

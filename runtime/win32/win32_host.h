@@ -24,8 +24,10 @@
 // wide name.
 #undef MessageBox
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "runtime/beep_queue.h"
@@ -33,6 +35,7 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "runtime/tick_schedule.h"
+#include "runtime/timer_queue.h"
 #include "runtime/win32/binding.h"
 #include "runtime/win32/drawing.h"
 
@@ -51,6 +54,17 @@ public:
     void setQuitHandler(std::function<void()> onQuit) { onQuit_ = std::move(onQuit); }
     // What rings for a beep; by default MessageBeep.
     void setBell(std::function<void()> bell) { bell_ = std::move(bell); }
+    // A virtual clock for tests that must land on the same tick every run:
+    // while it is on, time stands still (at zero when it was turned on)
+    // unless advanceVirtualClock moves it, and neither the timers nor the
+    // beeps' spacing arm a platform timer. Turned off, the running timers
+    // start over on the real clock.
+    void useVirtualClock(bool on = true);
+    // Moves the virtual clock on by `by`, running every tick and spacing due
+    // meanwhile in the layer's timer order (runtime/timer_queue.h), each tick
+    // through the same path as a platform timer's. A tick that opens a box
+    // waits in it as it would anyway.
+    void advanceVirtualClock(std::chrono::nanoseconds by);
 
     // Views, for tests and tools.
     HWND window(const Form& form) const;
@@ -89,6 +103,8 @@ private:
     struct Timer {
         Control* control;
         TickSchedule schedule;
+        bool running = false;
+        unsigned long long started = 0;  // the order of starting, kept when the clock changes
     };
     struct Box {
         MessageBox* box;
@@ -134,6 +150,10 @@ private:
     void reap();
     void ringNext();
     void ring();
+    TickSchedule::Time now() const;
+    // A timer's deadline has come on the real clock: on to the next one,
+    // re-armed, then the tick.
+    void fire(UINT_PTR id);
 
     HINSTANCE instance_;
     HWND service_ = nullptr;  // timers, deferred work
@@ -145,6 +165,11 @@ private:
     std::map<UINT_PTR, Timer> timers_;
     std::map<const Control*, UINT_PTR> timerIds_;
     UINT_PTR nextTimer_ = 100;
+    unsigned long long starts_ = 0;
+    bool virtualClock_ = false;
+    TickSchedule::Time virtualNow_{};
+    TimerQueue virtualTimers_;                       // the timers on the virtual clock
+    std::optional<TickSchedule::Time> spacingEnds_;  // the beeps' spacing, on the virtual clock
     std::vector<HWND> graveyard_;
     std::vector<Box> boxes_;
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating

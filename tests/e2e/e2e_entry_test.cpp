@@ -46,8 +46,9 @@ TEST(RealWindow, StartShowsTheWelcomeBoxAndTheSplashGoes) {
 
 TEST(RealWindow, KeyboardPressesTheFocusedButtons) {
     e2e::Program zornex(ZORNEX_EXE);
-    ASSERT_TRUE(e2e::findWindow("Form4", e2e::left()));
-    e2e::sh("sleep 0.3");
+    const auto splash = e2e::findWindow("Form4", e2e::left());
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(e2e::becomesActive(*splash, e2e::left())) << "the splash does not take the keyboard";
     e2e::key("space");  // "Начать" holds the focus
     const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", e2e::left());
     ASSERT_TRUE(welcome);
@@ -56,13 +57,13 @@ TEST(RealWindow, KeyboardPressesTheFocusedButtons) {
 
 TEST(RealWindow, TheWindowManagersCloseClosesAScreenWithoutCloseBox) {
     e2e::Program zornex(ZORNEX_EXE);
-    ASSERT_TRUE(e2e::findWindow("Form4", e2e::left()));
-    e2e::sh("sleep 0.3");
+    const auto splash = e2e::findWindow("Form4", e2e::left());
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(e2e::becomesActive(*splash, e2e::left())) << "the splash does not take the keyboard";
     e2e::key("space");
     const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", e2e::left());
     ASSERT_TRUE(welcome);
-    ASSERT_TRUE(
-        e2e::waitFor([&] { return e2e::sh("xdotool getactivewindow").out == std::to_string(*welcome); }, e2e::left()));
+    ASSERT_TRUE(e2e::becomesActive(*welcome, e2e::left()));
     e2e::key("alt+F4");  // the way out
     const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "the process did not end";

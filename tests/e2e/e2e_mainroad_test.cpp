@@ -35,14 +35,7 @@ const int kWelcomeW = px(screens::Form1::Design().clientWidth), kWelcomeH = px(s
 const int kMainW = px(screens::Form2::Design().clientWidth), kMainH = px(screens::Form2::Design().clientHeight);
 const int kOptionsW = px(screens::Form3::Design().clientWidth), kOptionsH = px(screens::Form3::Design().clientHeight);
 
-unsigned long activeWindow() {
-    const std::string out = e2e::sh("xdotool getactivewindow").out;
-    return out.empty() ? 0 : std::stoul(out);
-}
-
-bool becomesActive(unsigned long window, std::chrono::milliseconds timeout) {
-    return e2e::waitFor([&] { return activeWindow() == window; }, timeout);
-}
+using e2e::becomesActive;
 
 // The keyboard goes to the active window: once a box has closed, the screen
 // behind it must have it back without the user clicking anywhere.

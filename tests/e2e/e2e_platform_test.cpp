@@ -148,12 +148,7 @@ std::vector<std::string> startedBy(pid_t program, const std::string& mark) {
     return found;
 }
 
-unsigned long activeWindow() {
-    const std::string out = e2e::sh("xdotool getactivewindow").out;
-    return out.empty() ? 0 : std::stoul(out);
-}
-
-bool activate(unsigned long window) { return e2e::waitFor([&] { return activeWindow() == window; }, e2e::left()); }
+bool activate(unsigned long window) { return e2e::becomesActive(window, e2e::left()); }
 
 // The keyboard's way from the splash to the main screen: "Начать", then the
 // welcome box's focused "OK".
@@ -337,8 +332,11 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
 // at start.
 TEST(PlatformRealWindow, TheSplashLoadsNoSvgModule) {
     e2e::Program zornex(ZORNEX_EXE);
-    ASSERT_TRUE(e2e::findWindow("Form4", e2e::left()));
-    e2e::sh("sleep 0.3");
+    const auto splash = e2e::findWindow("Form4", e2e::left());
+    ASSERT_TRUE(splash);
+    // Up and drawn: whatever its start-up and first paint load is loaded.
+    ASSERT_TRUE(e2e::becomesActive(*splash, e2e::left()));
+    ASSERT_TRUE(e2e::painted(*splash, e2e::left())) << "the splash is not drawn";
     const e2e::Result maps = e2e::sh("cat /proc/" + std::to_string(zornex.pid()) + "/maps");
     ASSERT_EQ(maps.status, 0);
     ASSERT_NE(maps.out.find("libQt6Widgets"), std::string::npos);

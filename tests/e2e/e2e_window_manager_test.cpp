@@ -63,12 +63,16 @@ TEST(WindowManagerRealWindow, AScreenTheWindowManagerMinimisesOrMaximisesComesBa
                state.find("_NET_WM_STATE_MAXIMIZED") == std::string::npos &&
                state.find("_NET_WM_STATE_FULLSCREEN") == std::string::npos && e2e::geometry(*options) == at;
     };
+    // The window manager answers each request by setting the window's
+    // state (one it refuses, by setting it again as it was).
+    e2e::PropertyWatch answers(*options, {"WM_STATE", "_NET_WM_STATE"});
     // Twice each: a screen that came back once comes back again.
     for (int round = 0; round < 2; ++round)
         for (const Request& r : requests) {
             SCOPED_TRACE(round);
+            ASSERT_TRUE(answers.catchUp(e2e::left()));
             ASSERT_EQ(e2e::sh(r.command).status, 0) << r.what;
-            e2e::sh("sleep 0.5");  // the window manager has done it by now
+            ASSERT_TRUE(answers.changed(e2e::left())) << r.what << ": the window manager did not answer";
             EXPECT_TRUE(e2e::waitFor(shownAsItWas, e2e::left()))
                 << r.what << ": " << e2e::property(*options, "WM_STATE") << " "
                 << e2e::property(*options, "_NET_WM_STATE") << " " << testing::PrintToString(e2e::geometry(*options));

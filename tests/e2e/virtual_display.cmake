@@ -3,5 +3,5 @@
 include_guard(GLOBAL)
 find_package(X11 REQUIRED)
 add_library(zornex_virtual_display STATIC ${CMAKE_CURRENT_LIST_DIR}/virtual_display.cpp)
-target_link_libraries(zornex_virtual_display PUBLIC X11::X11)
+target_link_libraries(zornex_virtual_display PUBLIC X11::X11 zornex_warnings)
 target_include_directories(zornex_virtual_display PUBLIC ${PROJECT_SOURCE_DIR})

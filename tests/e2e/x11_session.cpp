@@ -1,8 +1,10 @@
 #include "tests/e2e/x11_session.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +149,61 @@ bool gone(const std::string& name, int width, int height, std::chrono::milliseco
 
 void key(const std::string& keysym) { sh("xdotool key " + keysym); }
 
+unsigned long activeWindow() {
+    const std::string out = sh("xdotool getactivewindow").out;
+    return out.empty() ? 0 : std::stoul(out);
+}
+
+bool becomesActive(unsigned long window, std::chrono::milliseconds timeout) {
+    return waitFor([&] { return activeWindow() == window; }, timeout);
+}
+
+PropertyWatch::PropertyWatch(unsigned long window, const std::vector<std::string>& properties)
+    : window_(window), properties_(properties) {
+    // The test's own mark, there before the watch starts, so that it can
+    // be watched too.
+    sh("xprop -id " + std::to_string(window) + " -f ZORNEX_E2E_MARK 32c -set ZORNEX_E2E_MARK 0");
+    std::vector<std::string> argv{"xprop", "-spy", "-id", std::to_string(window), "ZORNEX_E2E_MARK"};
+    argv.insert(argv.end(), properties.begin(), properties.end());
+    pid_ = vdisplay::spawn(argv, {.stdoutPipe = &out_});
+}
+
+PropertyWatch::~PropertyWatch() {
+    vdisplay::stop(pid_);
+    if (out_ >= 0) close(out_);
+}
+
+std::optional<std::string> PropertyWatch::next(std::chrono::milliseconds timeout) {
+    return vdisplay::readLine(out_, int(timeout.count()));
+}
+
+bool PropertyWatch::catchUp(std::chrono::milliseconds timeout) {
+    // xprop reads the properties first and only then asks for their
+    // changes: a mark set meanwhile goes unseen, and is set again.
+    const int first = marks_ + 1;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        sh("xprop -id " + std::to_string(window_) + " -f ZORNEX_E2E_MARK 32c -set ZORNEX_E2E_MARK " +
+           std::to_string(++marks_));
+        const auto retry = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (const auto line = next(std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::min(retry, end) - std::chrono::steady_clock::now()))) {
+            const std::string prefix = "ZORNEX_E2E_MARK(CARDINAL) = ";
+            if (line->rfind(prefix, 0) == 0 && std::atoi(line->c_str() + prefix.size()) >= first) return true;
+        }
+    }
+    return false;
+}
+
+bool PropertyWatch::changed(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (const auto line =
+               next(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())))
+        for (const std::string& p : properties_)
+            if (line->rfind(p + "(", 0) == 0) return true;
+    return false;
+}
+
 void clickAt(Point p) { sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1"); }
 
 namespace {
@@ -196,6 +253,36 @@ std::vector<unsigned long> cardinals(const std::string& line) {
 }
 
 }  // namespace
+
+bool painted(unsigned long window, std::chrono::milliseconds timeout) {
+    // The pixels are the end of xwd's output: as many lines as the window
+    // is high, of the length its header gives (xwd writes it big-endian).
+    const std::string file = "/tmp/zornex-e2e-" + std::to_string(getpid()) + ".xwd";
+    std::string before;
+    const bool drawn = waitFor(
+        [&] {
+            sh("xwd -silent -id " + std::to_string(window) + " -out " + file);
+            const std::string shot = readFile(file);
+            auto word = [&](std::size_t at) {
+                std::uint32_t v = 0;
+                for (std::size_t i = 0; i < 4; ++i) v = v << 8 | std::uint8_t(shot[at + i]);
+                return v;
+            };
+            if (shot.size() < 100) return false;
+            const std::size_t bytes = std::size_t(word(12 * 4)) * word(5 * 4);  // bytes a line, lines
+            const std::size_t pixel = std::max<std::size_t>(1, word(11 * 4) / 8);
+            if (bytes == 0 || bytes > shot.size()) return false;
+            const char* data = shot.data() + shot.size() - bytes;
+            bool picture = false;
+            for (std::size_t i = pixel; i < bytes && !picture; ++i) picture = data[i] != data[i % pixel];
+            const bool same = shot == before;
+            before = shot;
+            return picture && same;
+        },
+        timeout);
+    std::remove(file.c_str());
+    return drawn;
+}
 
 std::optional<Point> closeButton(unsigned long window, std::string* why) {
     auto fail = [&](const std::string& reason) -> std::optional<Point> {

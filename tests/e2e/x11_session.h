@@ -94,6 +94,36 @@ void click();
 // The pointer to the centre of a control of a window, then a click.
 void moveInto(unsigned long window, Rect control);
 void clickIn(unsigned long window, Rect control);
+// The window that the window manager has made active (_NET_ACTIVE_WINDOW),
+// 0 for none; and a wait for a window to become it. Keys go to the active
+// window.
+unsigned long activeWindow();
+bool becomesActive(unsigned long window, std::chrono::milliseconds timeout);
+// Waits until the window shows a picture (not one colour) that two captures
+// in a row agree on: the program has drawn it.
+bool painted(unsigned long window, std::chrono::milliseconds timeout);
+// The changes of some properties of a window as they come (xprop -spy): the
+// window manager's answers to requests about the window.
+class PropertyWatch {
+public:
+    PropertyWatch(unsigned long window, const std::vector<std::string>& properties);
+    ~PropertyWatch();
+    PropertyWatch(const PropertyWatch&) = delete;
+    PropertyWatch& operator=(const PropertyWatch&) = delete;
+    // Sets a property of the test's own on the window and waits until the
+    // watch has seen it: every change made before it lies behind.
+    bool catchUp(std::chrono::milliseconds timeout);
+    // Waits for a change of one of the properties since the last catchUp.
+    bool changed(std::chrono::milliseconds timeout);
+
+private:
+    std::optional<std::string> next(std::chrono::milliseconds timeout);
+    unsigned long window_;
+    std::vector<std::string> properties_;
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int marks_ = 0;
+};
 // Waits until no visible window (of that size) has the name.
 bool gone(const std::string& name, std::chrono::milliseconds timeout);
 bool gone(const std::string& name, int width, int height, std::chrono::milliseconds timeout);

@@ -75,7 +75,7 @@ TEST_F(TimerFixture, EachTickIsArmedForItsDeadlineOnTheHostsClock) {
     ticker.ctl("Timer1").setEnabled(true);
     EXPECT_EQ(host.timerDelay(timer()), 40);
     fake = 1000ms + 47ms;  // the first tick runs 7 ms after its deadline
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticker.ticks >= 2; }, 5000));
+    ASSERT_TRUE(test::waitFor([&] { return ticker.ticks >= 2; }));
     ASSERT_EQ(armed.size(), 2u);
     EXPECT_EQ(armed[0], 33) << "to 1080, not 40 from the late tick";
     EXPECT_EQ(armed[1], 37) << "to 1240, in step: the deadlines passed meanwhile are dropped, no burst";
@@ -163,13 +163,54 @@ TEST(VirtualClock, TicksComeOnlyAsItMovesInDeadlineOrderAndTheFirstStartedFirstA
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A tick that waits in a box while the clock is moved on from inside the
+// box's loop: once the box has closed, the clock stays where the inner move
+// left it, and the ticks go on from there.
+TEST(VirtualClock, AMoveFromInsideABoxOfATickIsNotUndoneWhenTheBoxCloses) {
+    qt::QtHost host;
+    host.setQuitHandler([] {});
+    Runtime rt{host};
+    TwoTimers form{rt};
+    host.useVirtualClock();
+    form.Show();
+    bool boxed = false;
+    form.on("Fast", Event::Timer, [&] {
+        form.ticks += 'F';
+        if (boxed) return;
+        boxed = true;
+        form.MsgBox("tick", 64, "Tick");
+    });
+    form.ctl("Fast").setEnabled(true);
+    const bool ok = test::runScript(host, {
+        [&] {
+            host.advanceVirtualClock(40ms);  // the first tick opens the box
+            return true;
+        },
+        [&] {
+            // Inside the box's loop: on to 200 ms.
+            if (host.openBoxes().empty()) return false;
+            host.advanceVirtualClock(160ms);
+            EXPECT_EQ(form.ticks, "FFFFF");
+            return test::clickOkOnTopBox(host);
+        },
+    });
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(form.ticks, "FFFFF");
+    host.advanceVirtualClock(39ms);
+    EXPECT_EQ(form.ticks, "FFFFF") << "239 ms: the next deadline is 240";
+    host.advanceVirtualClock(1ms);
+    EXPECT_EQ(form.ticks, "FFFFFF") << "240 ms, not 80: the clock did not go back to where the first move ended";
+    form.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(TimerFixture, AMinimisedOrMaximisedScreenIsPutBackAtItsFixedSize) {
     QWidget* w = host.window(ticker);
     ASSERT_TRUE(w);
     const QSize size = w->size();
     for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
         w->setWindowState(state);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowState() == Qt::WindowNoState; }, 2000)) << int(state);
+        EXPECT_TRUE(test::waitFor([&] { return w->windowState() == Qt::WindowNoState; })) << int(state);
         EXPECT_TRUE(w->isVisible()) << int(state);
         EXPECT_EQ(w->size(), size) << int(state);
     }

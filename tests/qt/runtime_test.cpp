@@ -137,7 +137,7 @@ struct QtFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(QtFixture, GeometryIsTwipsOverFifteenAndTheClientAreaIsCentred) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win()));
+    ASSERT_TRUE(test::waitExposed(win()));
     EXPECT_EQ(win()->size(), QSize(300, 200));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(win()->geometry().center(), area.center()) << "the client area, not the frame, is centred";
@@ -164,7 +164,7 @@ TEST_F(QtFixture, EarlierInTheTableLiesInFront) {
 }
 
 TEST_F(QtFixture, AMoveGoesToTheControlUnderThePointerAndALabelSwallowsIt) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win()));
+    ASSERT_TRUE(test::waitExposed(win()));
     moveTo("Cover");
     EXPECT_FALSE(probe.peek("Cover")->Visible());
     EXPECT_EQ(probe.screenMoves, 0);
@@ -204,7 +204,7 @@ TEST_F(QtFixture, OptionGroupsPerDirectContainerAcrossNestedFramesAndWholeAreaCl
 // The forms layer's rule, through real Qt events: a disabled control takes
 // the mouse and does nothing with it; the screen behind it gets nothing.
 TEST_F(QtFixture, ADisabledControlSwallowsTheMouse) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win()));
+    ASSERT_TRUE(test::waitExposed(win()));
     probe.ctl("Press").setEnabled(false);
     probe.ctl("In2").setEnabled(false);
     moveTo("Press");
@@ -335,8 +335,11 @@ TEST_F(QtFixture, ATimerWaitingInABoxTicksAgainAndBoxesStack) {
     EXPECT_TRUE(other.shown());
     EXPECT_EQ(other.loads, 1);
     EXPECT_EQ(probe.resumed, probe.ticks);
+    // On the virtual clock from here, five intervals on: a timer still armed
+    // would tick through the same path.
     const int ticks = probe.ticks;
-    QTest::qWait(100);
+    host.useVirtualClock();
+    test::advanceClosingBoxes(host, std::chrono::milliseconds(5 * 20));
     EXPECT_EQ(probe.ticks, ticks) << "no tick of an unloaded screen";
 }
 
@@ -411,7 +414,8 @@ TEST_F(QtFixture, ClosingAMessageBoxDoesNotEndTheProgram) {
         },
     });
     EXPECT_TRUE(ok);
-    QTest::qWait(50);
+    // Whatever the closed box set off has run.
+    EXPECT_TRUE(test::settle());
     EXPECT_TRUE(probe.loaded());
     EXPECT_FALSE(ended);
 }
@@ -494,6 +498,6 @@ TEST_F(QtFixture, BeepsRequestedInARowSoundOneAfterTheOther) {
     QTest::mouseClick(w("Press"), Qt::LeftButton);
     EXPECT_EQ(host.beepsRequested(), 4);
     EXPECT_EQ(rings.size(), 1u) << "the first at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rings.size() == 4; }, 5000));
+    ASSERT_TRUE(test::waitFor([&] { return rings.size() == 4; }));
     for (std::size_t i = 1; i < rings.size(); ++i) EXPECT_GT(rings[i], rings[i - 1]) << "separate beeps";
 }

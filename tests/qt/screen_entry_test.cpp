@@ -12,7 +12,7 @@ TEST(QtSplash, FramelessFixedAndCentredWithItsButtonsBottomRight) {
     QtApp app;
     QWidget* w = app.window("Form4");
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(test::waitExposed(w));
     EXPECT_EQ(w->size(), QSize(452, 338));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);

@@ -22,16 +22,13 @@ namespace {
 
 constexpr const char* kFatalTitle = "System error #243.";
 constexpr const char* kFatalText = "Fatal error: can't make new drive with new size from your's drive. Error #243";
-// 37 ticks of 340 ms, with room for a slow (sanitized) build.
-constexpr int kRunTimeoutMs = 12580 + 15000;
-
 // A tool open as if "Запустить" on the options screen had opened it.
 void open(QtApp& app, const char* tool) {
     app[tool].Show();
     app["Form4"].Unload();
     ASSERT_TRUE(app[tool].shown());
     ASSERT_EQ(app.program.runtime().loadedCount(), 1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window(tool)));
+    ASSERT_TRUE(test::waitExposed(app.window(tool)));
 }
 
 // Counts every message box that is shown, also those that closed since.
@@ -142,8 +139,7 @@ TEST_P(QtCompressionBoxes, StackWhileTheRunTicksAndTheFirstToResumeLeadsBackToTh
                 optionsWindow = app.window("Form3");
                 return true;
             },
-        },
-        kRunTimeoutMs);
+        });
     ASSERT_TRUE(ok) << "script timed out";
     EXPECT_GE(stacked, 3u);
     EXPECT_GE(counter.shown, int(stacked));
@@ -158,9 +154,12 @@ TEST_P(QtCompressionBoxes, StackWhileTheRunTicksAndTheFirstToResumeLeadsBackToTh
     EXPECT_EQ(app.program.runtime().loadedCount(), 1);
     EXPECT_FALSE(app.ended);
 
-    // No tick of the unloaded screen: no further box in three intervals.
+    // No tick of the unloaded screen: no further box in three intervals, on
+    // the virtual clock from here (a timer still armed would tick through
+    // the same path, and its box be closed for the count).
     const int boxesSoFar = counter.shown;
-    QTest::qWait(3 * 340);
+    app.host.useVirtualClock();
+    test::advanceClosingBoxes(app.host, std::chrono::milliseconds(3 * 340));
     EXPECT_EQ(counter.shown, boxesSoFar);
     EXPECT_TRUE(app.host.openBoxes().empty());
     EXPECT_FALSE(screen.loaded());
@@ -203,8 +202,7 @@ TEST(QtCompressionBoxesBehind, AClickOnABoxBehindTheFrontOneChangesNothing) {
                 return test::clickOkOnTopBox(app.host);
             },
             [&] { return !app["drvspase"].loaded() && app.host.openBoxes().empty(); },
-        },
-        kRunTimeoutMs);
+        });
     EXPECT_TRUE(ok);
     EXPECT_FALSE(behind) << "closed with its screen";
     EXPECT_TRUE(app["Form3"].shown());
@@ -232,7 +230,7 @@ TEST(QtCompressionScreen, StartIsGreyedOutFromTheFirstTick) {
     ASSERT_TRUE(start);
     EXPECT_GT(darkPixels(start), 0) << "an enabled caption is black";
     QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !start->isEnabled(); }, 5000));
+    ASSERT_TRUE(test::waitFor([&] { return !start->isEnabled(); }));
     EXPECT_EQ(app["drvspase"].peek("PrB")->Value(), 1.0f);
     EXPECT_EQ(darkPixels(start), 0) << "disabled text colour "
                                     << start->palette().color(QPalette::Disabled, QPalette::ButtonText).name().toStdString();
@@ -365,7 +363,7 @@ TEST(QtExtrasFocus, TheDiskCheckTabsFromItsTextToItsButton) {
     QWidget* button = app.widget("scand", "Command1");
     ASSERT_EQ(app.window("scand")->focusWidget(), text);
     app.window("scand")->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window("scand")));
+    ASSERT_TRUE(test::waitActive(app.window("scand")));
     QTest::keyClick(text, Qt::Key_Tab);
     EXPECT_EQ(app.window("scand")->focusWidget(), button) << "Tab leaves the read-only box";
     QTest::keyClick(button, Qt::Key_Space);

@@ -24,7 +24,7 @@ void open(QtApp& app, const char* screen) {
     app["Form4"].Unload();
     ASSERT_TRUE(app[screen].shown());
     ASSERT_EQ(app.program.runtime().loadedCount(), 1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window(screen)));
+    ASSERT_TRUE(test::waitExposed(app.window(screen)));
 }
 
 // The splash's "Начать" and the welcome box's "OK", clicked.
@@ -34,21 +34,26 @@ void toMainScreen(QtApp& app) {
     QTest::mouseClick(app.widget("Form1", "Command1"), Qt::LeftButton);
     ASSERT_TRUE(app["Form2"].shown());
     ASSERT_EQ(app.program.module1.Counter, 1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window("Form2")));
+    ASSERT_TRUE(test::waitExposed(app.window("Form2")));
 }
 
 // A click that must not open a message box. A box would hold the test in its
-// loop, so the click runs as a script step and a box fails the script.
+// loop, so the click runs as a script step; a box that opens is closed from
+// its own loop and fails the click.
 bool clickWithoutBox(QtApp& app, QWidget* window, QPoint at) {
-    return test::runScript(app.host,
-                           {
-                               [&] {
-                                   QTest::mouseClick(window, Qt::LeftButton, {}, at);
-                                   return true;
-                               },
-                               [&] { return app.host.openBoxes().empty(); },
-                           },
-                           3000);
+    bool boxed = false;
+    const bool ran = test::runScript(app.host, {
+                                                   [&] {
+                                                       QTest::mouseClick(window, Qt::LeftButton, {}, at);
+                                                       return true;
+                                                   },
+                                                   [&] {
+                                                       boxed = boxed || !app.host.openBoxes().empty();
+                                                       for (QMessageBox* b : app.host.openBoxes()) b->done(QMessageBox::Ok);
+                                                       return true;
+                                                   },
+                                               });
+    return ran && !boxed;
 }
 
 // A point in a widget, in its window's coordinates.
@@ -272,9 +277,6 @@ TEST(QtOptions, RealClicksSelectWithinEachGroupOfTheNestedFramesAndLaunchTheSele
 
 namespace {
 
-// Long enough for 239 ticks of 5 ms on a slow, sanitized build.
-constexpr int kRollTimeoutMs = 30000;
-
 constexpr const char* kLastLine = "Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!";
 
 bool rollAtRest(QtApp& app) {
@@ -324,13 +326,13 @@ TEST(QtCredits, TheRealTimerBringsEveryLabelToRestAndOkThenLeadsOnToTheEnd) {
     QtApp app;
     ASSERT_NO_FATAL_FAILURE(open(app, "titri"));
     rt::Form& t = app["titri"];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rollAtRest(app); }, kRollTimeoutMs));
+    ASSERT_TRUE(test::waitFor([&] { return rollAtRest(app); }));
     expectAtRest(app);
 
     // The timer goes on: every tick writes the last line again, and nothing moves.
     for (int i = 0; i < 10; ++i) {
         t.ctl("Label4").setCaption("");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return t.peek("Label4")->Caption() == kLastLine; }, 5000)) << i;
+        ASSERT_TRUE(test::waitFor([&] { return t.peek("Label4")->Caption() == kLastLine; })) << i;
     }
     EXPECT_EQ(app.program.module1.Counter, 5);
     expectAtRest(app);
@@ -339,7 +341,7 @@ TEST(QtCredits, TheRealTimerBringsEveryLabelToRestAndOkThenLeadsOnToTheEnd) {
     EXPECT_TRUE(clickWithoutBox(app, win, test::centreInWindow(app.widget("titri", "Command1"))));
     EXPECT_FALSE(t.loaded());
     ASSERT_TRUE(app["Formlast"].shown());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window("Formlast")));
+    ASSERT_TRUE(test::waitExposed(app.window("Formlast")));
     QTest::mouseClick(app.window("Formlast"), Qt::LeftButton, {},
                       test::centreInWindow(app.widget("Formlast", "Command1")));
     EXPECT_TRUE(app.ended);
@@ -392,8 +394,7 @@ TEST_P(QtCreditsRequest, OkBeforeTheLastStageAsksToWatchWhileTheRollGoesOnBehind
                 return test::clickOkOnTopBox(app.host);
             },
             [&] { return app.host.openBoxes().empty(); },
-        },
-        kRollTimeoutMs);
+        });
     ASSERT_TRUE(done);
     ASSERT_LT(counterAtBox, 5) << "Ok came too late to ask";
 
@@ -407,7 +408,7 @@ TEST_P(QtCreditsRequest, OkBeforeTheLastStageAsksToWatchWhileTheRollGoesOnBehind
     EXPECT_TRUE(t.shown());
     EXPECT_FALSE(app["Formlast"].loaded());
     // The roll goes on to its end, and then Ok leads on without asking.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rollAtRest(app); }, kRollTimeoutMs));
+    ASSERT_TRUE(test::waitFor([&] { return rollAtRest(app); }));
     expectAtRest(app);
     EXPECT_TRUE(clickWithoutBox(app, app.window("titri"), test::centreInWindow(ok)));
     EXPECT_FALSE(t.loaded());
@@ -454,7 +455,7 @@ TEST(QtOptionsKeyboard, TabGoesOnceThroughEachOptionGroupAndTheButtonsAcrossTheN
         ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
         QWidget* win = app.window("Form3");
         win->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        ASSERT_TRUE(test::waitActive(win));
         if (c.selectedExtra) {
             QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", c.selectedExtra)));
             QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", "Option2")));
@@ -482,7 +483,7 @@ TEST(QtOptionsKeyboard, TabVisitsEachGroupOnceAcrossTheNestedFrames) {
     QtApp app;
     ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
     app.window("Form3")->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window("Form3")));
+    ASSERT_TRUE(test::waitActive(app.window("Form3")));
     ASSERT_EQ(focusedIn(app, "Form3"), "Option2") << "the first group, at its selected button";
     const std::vector<std::string> chain{"Command1", "check1", "Command2", "Command3", "Option2"};
     for (const std::string& next : chain) {
@@ -516,7 +517,7 @@ TEST(QtOptionsKeyboard, ArrowsSelectWithinTheGroupAndFireClick) {
     ASSERT_NO_FATAL_FAILURE(open(app, "Form3"));
     rt::Form& f = app["Form3"];
     app.window("Form3")->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window("Form3")));
+    ASSERT_TRUE(test::waitActive(app.window("Form3")));
     std::vector<std::string> clicks;
     for (const char* n : {"Option1", "Option2", "Option3", "Option4", "Option5", "check1", "check2", "check3", "check4"})
         f.on(n, rt::Event::Click, [&clicks, n] { clicks.emplace_back(n); });

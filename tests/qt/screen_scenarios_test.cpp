@@ -1,19 +1,29 @@
-// The shared scenarios in Qt windows (offscreen), with real Qt input and
-// real timers: each must give the transcript of its file, which the
+// The shared scenarios in Qt windows (offscreen), with real Qt input, on the
+// host's virtual clock: each must give the transcript of its file, which the
 // simulated host gave.
 //
 // The steps run as a script from Qt's loop (support.h), so that they go on
-// inside the nested loop of a box that a step opened. After each step that
-// acts, one more turn of the loop passes before the view is read, so that a
-// handler resumed by a closed box has run on. ZORNEX_SCENARIO_TRACE=1 prints
-// each step and its lines as they come.
+// inside the nested loop of a box that a step opened. A step that needs
+// something first waits for it, within the test's one limit: a key for a
+// window that has the keyboard (Qt learns of a window's activation a while
+// after it shows), a dismiss for a box. A wait moves the virtual clock on
+// from a call of its own in the loop, as a platform timer would fire, one
+// millisecond at a time: a tick that opens a box waits in it, and the wait
+// goes on moving the clock from inside that box's loop. After each step that
+// acts, the script lets the loop it ran in go on before the view is read, so
+// that a box closed by the step has unwound and its handler has run on.
+// ZORNEX_SCENARIO_TRACE=1 prints each step and its lines as they come.
+//
+// The Qt timers themselves, on real time, are the business of the tests
+// that run them (the compression's stacked boxes, the credits roll, the
+// host's timer tests).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,13 +57,23 @@ public:
         return v;
     }
 
+    QtPort() { app.host.useVirtualClock(); }
+
     // Runs a step; false while it waits. `read` receives what a Read saw.
     bool act(const Step& s, std::string& read) {
+        waiting_ = s.source;
+        // Waits count from where the clock stood when the last step that
+        // acts began: one that opens a box returns only once it has closed.
+        if (s.verb != Verb::Wait && s.verb != Verb::Read) anchor_ = now_;
         switch (s.verb) {
         case Verb::Start: app.program.start(); return true;
         case Verb::Click:
         case Verb::Move: {
-            QWidget* win = shownWindow(s);
+            // Once Qt has the window exposed, the platform's word on where
+            // it is has come too; the point is given in the window's own
+            // pixels, with no round trip through the screen's.
+            QWindow* win = shownWindow(s)->windowHandle();
+            if (!win || !win->isExposed()) return false;
             QWidget* w = control(s);
             if (!w->isVisible()) throw std::runtime_error(s.source + ": the control is hidden");
             // Where the control is now: a move may send it elsewhere.
@@ -66,14 +86,19 @@ public:
             return true;
         }
         case Verb::Key:
-            key(s.key, true);
-            key(s.key, false);
+        case Verb::KeyDown:
+        case Verb::KeyUp: {
+            QWindow* target = keyboard();
+            if (!target) return false;
+            if (s.verb != Verb::KeyUp) key(target, s.key, true);
+            if (s.verb != Verb::KeyDown) key(target, s.key, false);
             return true;
-        case Verb::KeyDown: key(s.key, true); return true;
-        case Verb::KeyUp: key(s.key, false); return true;
-        case Verb::Wait: return anchor_.elapsed() >= s.since;
+        }
+        case Verb::Wait: return clockAt(anchor_ + std::chrono::milliseconds(s.since));
         case Verb::Dismiss:
-            if (!test::clickOkOnTopBox(app.host)) throw std::runtime_error(s.source + ": no box is open");
+            if (app.host.openBoxes().empty()) return false;
+            if (QWindow* box = app.host.openBoxes().back()->windowHandle(); !box || !box->isExposed()) return false;
+            if (!test::clickOkOnTopBox(app.host)) throw std::runtime_error(s.source + ": the box has no OK");
             return true;
         case Verb::Close: shownWindow(s)->close(); return true;
         case Verb::Read: read = textOf(control(s)); return true;
@@ -81,8 +106,8 @@ public:
         return true;
     }
 
-    // Counts waits from here.
-    void anchor() { anchor_.start(); }
+    // The step that ran last, or still waits.
+    const std::string& waiting() const { return waiting_; }
 
 private:
     static int styleOf(const QMessageBox& b) {
@@ -114,14 +139,22 @@ private:
         if (auto* e = qobject_cast<QTextEdit*>(w)) return e->toPlainText().toStdString();
         throw std::runtime_error("no text to read on " + w->objectName().toStdString());
     }
-    // The key goes where the platform sends it: to the window that has the
-    // keyboard (the top box while one is open).
-    void key(const std::string& k, bool down) {
-        QWindow* target = nullptr;
+    // The window that has the keyboard, where the platform sends a key: the
+    // box in front while one is open, else the screen that Qt reports
+    // focused; nullptr until Qt has it so (a screen shown a moment ago, or
+    // the screen behind a box that closed, is activated a little later).
+    QWindow* keyboard() {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus || !focus->isVisible()) return nullptr;
         const auto boxes = app.host.openBoxes();
-        if (!boxes.empty() && boxes.back()->windowHandle()) target = boxes.back()->windowHandle();
-        if (!target) target = QGuiApplication::focusWindow();
-        if (!target) throw std::runtime_error("no window has the keyboard");
+        if (!boxes.empty()) return boxes.back()->windowHandle() == focus ? focus : nullptr;
+        for (const rt::Form* f : app.program.runtime().forms()) {
+            QWidget* w = app.host.window(*f);
+            if (w && w->isVisible() && w->windowHandle() == focus) return focus;
+        }
+        return nullptr;
+    }
+    static void key(QWindow* target, const std::string& k, bool down) {
         Qt::Key q = Qt::Key_Space;
         Qt::KeyboardModifiers mods;
         if (k == "Enter") q = Qt::Key_Return;
@@ -141,7 +174,30 @@ private:
         }
     }
 
-    QElapsedTimer anchor_;
+    // Whether the virtual clock has reached `at`; if not, a call in the loop
+    // moves it there.
+    bool clockAt(std::chrono::milliseconds at) {
+        if (now_ >= at) return true;
+        target_ = std::max(target_, at);
+        if (!driving_) {
+            driving_ = true;
+            QTimer::singleShot(0, &app.host, [this] { drive(); });
+        }
+        return false;
+    }
+    void drive() {
+        // A tick that opens a box holds this call in the box's loop, where
+        // the wait still runs and calls again.
+        driving_ = false;
+        while (now_ < target_) {
+            now_ += std::chrono::milliseconds(1);
+            app.host.advanceVirtualClock(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::chrono::milliseconds now_{0}, anchor_{0}, target_{0};
+    bool driving_ = false;
+    std::string waiting_;
 };
 
 class QtScenarios : public testing::TestWithParam<std::string> {};
@@ -168,7 +224,6 @@ TEST_P(QtScenarios, GiveTheTranscriptOfTheSimulatedHost) {
                 if (failure.empty()) failure = e.what();
                 return true;
             }
-            if (st->verb != Verb::Wait && st->verb != Verb::Read) port.anchor();
             return true;
         });
         // A turn of the loop, then the view.
@@ -191,10 +246,9 @@ TEST_P(QtScenarios, GiveTheTranscriptOfTheSimulatedHost) {
         for (QMessageBox* b : port.app.host.openBoxes()) b->done(QMessageBox::Ok);
         return true;
     });
-    const auto last = s.steps.back().at;
-    const bool finished = test::runScript(port.app.host, script, int(last) + 30000);
+    const bool finished = test::runScript(port.app.host, script);
     EXPECT_EQ(failure, "");
-    EXPECT_TRUE(finished) << "the script did not finish in time";
+    EXPECT_TRUE(finished) << "the script did not finish in the test's time, at " << port.waiting();
     EXPECT_EQ(scenario::compare(s, t.outcomes()), "") << scenario::write(s, t.outcomes());
 }
 

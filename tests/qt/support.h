@@ -2,15 +2,19 @@
 // windows, and scripts that act from inside nested message-box loops.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/program.h"
 #include "runtime/qt/qt_host.h"
@@ -18,11 +22,39 @@
 
 namespace test {
 
+// One generous limit for a whole test, which all its waits share: on a
+// loaded machine every step is slower, not one of them, and each wait ends
+// as soon as what it waits for (a window exposed or active, a box open, a
+// tick) has come. ctest's own time-out lies beyond it.
+inline constexpr std::chrono::seconds kTestLimit{120};
+inline std::chrono::steady_clock::time_point& testEnd() {
+    static std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + kTestLimit;
+    return end;
+}
+// Starts the running test's limit (the runner's listener, at each test).
+inline void startTestLimit() { testEnd() = std::chrono::steady_clock::now() + kTestLimit; }
+// What is left of it, in ms.
+inline int leftMs() {
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(testEnd() - std::chrono::steady_clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(rest.count(), 0));
+}
+
+// Waits, within the test's limit, for a condition, a window exposed, a
+// window active.
+template <class F>
+bool waitFor(F cond) {
+    return QTest::qWaitFor(cond, leftMs());
+}
+inline bool waitExposed(QWidget* w) { return w && QTest::qWaitForWindowExposed(w, leftMs()); }
+inline bool waitActive(QWidget* w) { return w && QTest::qWaitForWindowActive(w, leftMs()); }
+
 // A message box runs a nested event loop, so a test that waits at its own
 // level sees nothing until every box is closed. A script instead polls from
 // whatever loop is running: each step is retried until it returns true.
-// On time-out every open box is closed so that the loops unwind.
-inline bool runScript(rt::qt::QtHost& host, std::vector<std::function<bool()>> steps, int timeoutMs = 10000) {
+// On time-out (by default what is left of the test's limit) every open box
+// is closed so that the loops unwind.
+inline bool runScript(rt::qt::QtHost& host, std::vector<std::function<bool()>> steps, int timeoutMs = -1) {
+    if (timeoutMs < 0) timeoutMs = leftMs();
     std::size_t next = 0;
     bool timedOut = false;
     QElapsedTimer clock;
@@ -54,13 +86,42 @@ inline bool runScript(rt::qt::QtHost& host, std::vector<std::function<bool()>> s
     return finished && !timedOut;
 }
 
-// Clicks OK on the top box, as a user would.
+// Lets the loop deliver what is pending, and whatever that posts in turn,
+// until a turn finds nothing to do; false if that takes the test's limit.
+inline bool settle() {
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    while (leftMs() > 0)
+        if (!loop->processEvents(QEventLoop::AllEvents)) return true;
+    return false;
+}
+
+// Moves the host's virtual clock on by `by`. A box that a tick opens
+// meanwhile is closed from inside its own loop, so that the move returns;
+// what came is for the caller to count.
+inline void advanceClosingBoxes(rt::qt::QtHost& host, std::chrono::nanoseconds by) {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QMessageBox* b : host.openBoxes()) b->done(QMessageBox::Ok);
+    });
+    closer.start(0);
+    host.advanceVirtualClock(by);
+}
+
+// Clicks OK on the top box, as a user would: at its place in the box's
+// window, in the window's own pixels (a box that opened a moment ago may not
+// yet be where the platform puts it on the screen).
 inline bool clickOkOnTopBox(rt::qt::QtHost& host) {
     auto boxes = host.openBoxes();
     if (boxes.empty()) return false;
-    QAbstractButton* ok = boxes.back()->button(QMessageBox::Ok);
+    QMessageBox* box = boxes.back();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (!ok) return false;
-    QTest::mouseClick(ok, Qt::LeftButton);
+    QWindow* window = box->windowHandle();
+    if (!window) {
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return true;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
     return true;
 }
 

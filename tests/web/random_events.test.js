@@ -158,7 +158,7 @@ test("every rule the page shows holds after every real event", async () => {
           await page.keyboard.press(e.back ? "ArrowUp" : "ArrowDown");
         } else if (e.act === "dismiss" && now.boxes) {
           const b = s.box(page).nth(e.box % now.boxes);
-          const r = await b.locator(".btn").boundingBox({ timeout: 2000 });
+          const r = await b.locator(".btn").boundingBox();
           if (r) await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
         } else if (e.act === "advance") {
           await page.clock.runFor(Math.min(e.ms, 3000));

@@ -37,13 +37,17 @@ struct Shown {
     Form& form;
     explicit Shown(const std::string& name) : form(program.screen(name)) {
         form.Show();
-        UpdateWindow(host().window(form));
-        w32test::pumpFor(150ms);
+        // Where the window manager put it, at its size, and painted, the
+        // native controls too, before anything is read.
+        w32test::placed(host().window(form), win32::px(form.design().clientWidth),
+                        win32::px(form.design().clientHeight));
+        RedrawWindow(host().window(form), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        w32test::settle();
     }
     ~Shown() {
         for (Form* f : program.runtime().forms())
             if (f->loaded()) f->Unload();
-        w32test::pumpFor(20ms);
+        w32test::settle();
     }
 };
 
@@ -205,8 +209,9 @@ TEST(Win32Dpi, ALabelShowsTheLayersLines) {
     Runtime runtime{host()};
     Form form{runtime, d};
     form.Show();
-    UpdateWindow(host().window(form));
-    w32test::pumpFor(150ms);
+    ASSERT_TRUE(w32test::placed(host().window(form), win32::px(d.clientWidth), win32::px(d.clientHeight)));
+    RedrawWindow(host().window(form), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_TRUE(w32test::settle());
     const Control& label = *form.peek("Label1");
     const auto lines = runtime.captionLines(label, caption, room);
     ASSERT_EQ(lines.size(), 2u);

@@ -24,10 +24,11 @@ struct Caption {
 
 class BoldTahoma : public ::testing::TestWithParam<Caption> {};
 
-// Dark pixels of a rectangle of the screen, as shown.
-int inkOf(const RECT& r) {
+// Dark pixels of a rectangle of the screen, as shown; or, given a window, of
+// a rectangle of its client area as the window draws it.
+int inkOf(const RECT& r, HWND window = nullptr) {
     const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
+    HDC screen = GetDC(window);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -49,7 +50,7 @@ int inkOf(const RECT& r) {
     SelectObject(mem, old);
     DeleteObject(dib);
     DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, screen);
     return ink;
 }
 
@@ -74,13 +75,29 @@ TEST_P(BoldTahoma, CarriesClearlyMoreInkThanTheRegularFace) {
     HWND w = host().window(form);
     ASSERT_TRUE(w);
     SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE);
-    UpdateWindow(w);
-    w32test::pumpFor(300ms);
-    const RECT client = w32test::clientOnScreen(w);
+    RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_TRUE(w32test::settle());
+    // Where the window is, as Wine has it from the window manager's answer.
+    RECT client = w32test::clientOnScreen(w);
     auto area = [&](const ControlDesign& d) {
         return RECT{client.left + win32::px(d.left), client.top + win32::px(d.top),
                     client.left + win32::px(d.left + d.width), client.top + win32::px(d.top + d.height)};
     };
+    // The screen shows the window once the window manager has placed it and
+    // the display has drawn it (before, the areas show whatever lay there:
+    // black, or the window of the case before): read until the screen shows
+    // each area as the window draws it.
+    int bold = -1, regular = -1;
+    const auto drawnIn = [&](const ControlDesign& d) {
+        const RECT own{win32::px(d.left), win32::px(d.top), win32::px(d.left + d.width), win32::px(d.top + d.height)};
+        return inkOf(own, w);
+    };
+    w32test::pumpUntil([&] {
+        client = w32test::clientOnScreen(w);
+        bold = inkOf(area(design.controls[0]));
+        regular = inkOf(area(design.controls[1]));
+        return bold == drawnIn(design.controls[0]) && regular == drawnIn(design.controls[1]);
+    });
     // Off the screen, both areas would read as black: as much ink each.
     for (const ControlDesign& d : design.controls) {
         const RECT r = area(d);
@@ -88,9 +105,8 @@ TEST_P(BoldTahoma, CarriesClearlyMoreInkThanTheRegularFace) {
                     r.bottom <= GetSystemMetrics(SM_CYSCREEN))
             << d.name << " is not all on the screen";
     }
-    const int bold = inkOf(area(design.controls[0])), regular = inkOf(area(design.controls[1]));
     form.Unload();
-    w32test::pumpFor(20ms);
+    w32test::settle();
     ASSERT_GT(regular, 20) << "the regular caption was not drawn";
     // A real bold face has strokes about half as wide again.
     EXPECT_GE(bold, regular * 5 / 4) << c.where << ": " << bold << " dark pixels bold, " << regular << " regular";

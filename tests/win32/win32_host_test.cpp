@@ -50,7 +50,7 @@ struct BoxesApp {
     }
     ~BoxesApp() {
         for (MessageBox* b : runtime.openBoxes()) host().closeMessageBox(*b);
-        pumpUntil([&] { return runtime.openBoxes().empty(); }, 5s);
+        pumpUntil([&] { return runtime.openBoxes().empty(); });
         form.Unload();
     }
     bool visible(std::size_t nth) const {
@@ -99,7 +99,7 @@ TEST_P(BoxesClosed, TimersKeepTickingBehindStackedBoxesWhichReturnInStackOrder) 
                          }});
     }
     w32test::Script script(std::move(steps));
-    ASSERT_TRUE(pumpUntil([&] { return script.done() && a.runtime.openBoxes().empty(); }, 20s))
+    ASSERT_TRUE(pumpUntil([&] { return script.done() && a.runtime.openBoxes().empty(); }))
         << "stopped at step " << script.reached() << ", ticks " << a.ticks;
     EXPECT_EQ(seenAtThree, (Log{"open 1", "open 2", "open 3"}));
     EXPECT_GE(a.ticks, ticksAtThree + 3);
@@ -131,7 +131,7 @@ TEST(Win32Host, ABoxClosedUnderAnotherHidesAtOnceAndReturnsAfterIt) {
         {[] { return true; }, [&] { host().closeMessageBox(*boxes[2]); }},
         {[] { return true; }, [&] { host().closeMessageBox(*boxes[1]); }},
     });
-    ASSERT_TRUE(pumpUntil([&] { return script.done() && a.runtime.openBoxes().empty(); }, 20s));
+    ASSERT_TRUE(pumpUntil([&] { return script.done() && a.runtime.openBoxes().empty(); }));
     EXPECT_EQ(afterFirstClose, (Log{"open 1", "open 2", "open 3"})) << "box 1 returned above the others";
     EXPECT_EQ(a.log, (Log{"open 1", "open 2", "open 3", "back 3", "back 2", "back 1"}));
 }
@@ -176,7 +176,7 @@ TEST(Win32Host, BoxesAreOwnedByTheirScreenWithTitleTextAndTheStylesIcon) {
              for (auto it = open.rbegin(); it != open.rend(); ++it) host().closeMessageBox(**it);
          }},
     });
-    ASSERT_TRUE(pumpUntil([&] { return script.done() && a.runtime.openBoxes().empty(); }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return script.done() && a.runtime.openBoxes().empty(); }));
     EXPECT_EQ(title, L"Box 1");
     EXPECT_EQ(text, L"box 1");
     EXPECT_EQ(owner, host().window(a.form));
@@ -235,17 +235,17 @@ TEST_P(MouseRouting, AMoveGoesToTheFrontMostControlUnderThePointerAlone) {
     ASSERT_TRUE(w);
     // Park the pointer outside, then move it onto the point.
     w32test::pointerTo(w, -40, -40);
-    w32test::pumpFor(100ms);
+    ASSERT_TRUE(w32test::settle());
     heard.clear();
     const MouseCase& c = GetParam();
     w32test::pointerTo(w, win32::scaled(c.x), win32::scaled(c.y));
     if (*c.heard) {
-        EXPECT_TRUE(pumpUntil([&] { return !heard.empty(); }, 3s)) << "no move reported";
-        w32test::pumpFor(100ms);
+        EXPECT_TRUE(pumpUntil([&] { return !heard.empty(); })) << "no move reported";
+        ASSERT_TRUE(w32test::settle());
         ASSERT_FALSE(heard.empty());
         for (const std::string& h : heard) EXPECT_EQ(h, c.heard);
     } else {
-        w32test::pumpFor(400ms);
+        ASSERT_TRUE(w32test::settle());
         EXPECT_EQ(heard, Log{}) << "a label or a frame without handler let the move through";
     }
     form.Unload();
@@ -269,15 +269,15 @@ TEST(Win32Host, ClickAndKeyboardPressReachTheButtonOnce) {
     form.Show();
     HWND w = host().window(form);
     Control& button = *form.peek("Command1");
-    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }));
     // From the option button, the first stop, to the button.
     w32test::pressKey(VK_TAB);
-    ASSERT_TRUE(pumpUntil([&] { return host().focused(form) == &button && GetFocus() == host().handle(button); }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return host().focused(form) == &button && GetFocus() == host().handle(button); }));
     for (WORD vk : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
         const int before = clicks;
         w32test::pressKey(vk);
-        EXPECT_TRUE(pumpUntil([&] { return clicks == before + 1; }, 3s)) << "key " << vk;
-        w32test::pumpFor(150ms);
+        EXPECT_TRUE(pumpUntil([&] { return clicks == before + 1; })) << "key " << vk;
+        ASSERT_TRUE(w32test::settle());
         EXPECT_EQ(clicks, before + 1) << "key " << vk << " pressed more than once";
     }
     form.Unload();
@@ -293,22 +293,22 @@ TEST(Win32Host, SpaceHeldOnAButtonShowsItPressedAndClicksOnlyOnRelease) {
     form.Show();
     HWND w = host().window(form);
     Control& button = *form.peek("Command1");
-    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }));
     w32test::pressKey(VK_TAB);
-    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(button); }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(button); }));
     auto pushed = [&] { return (SendMessageW(host().handle(button), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; };
     w32test::keyEvent(VK_SPACE, false);
-    EXPECT_TRUE(pumpUntil(pushed, 3s)) << "not shown pressed";
+    EXPECT_TRUE(pumpUntil(pushed)) << "not shown pressed";
     for (int repeat = 0; repeat < 3; ++repeat) {
-        w32test::pumpFor(100ms);
+        ASSERT_TRUE(w32test::settle());
         w32test::keyEvent(VK_SPACE, false);  // the key still held
     }
-    w32test::pumpFor(200ms);
+    ASSERT_TRUE(w32test::settle());
     EXPECT_EQ(clicks, 0) << "clicked while Space is held";
     EXPECT_TRUE(pushed());
     w32test::keyEvent(VK_SPACE, true);
-    EXPECT_TRUE(pumpUntil([&] { return clicks == 1; }, 3s));
-    w32test::pumpFor(150ms);
+    EXPECT_TRUE(pumpUntil([&] { return clicks == 1; }));
+    ASSERT_TRUE(w32test::settle());
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(pushed());
     form.Unload();
@@ -323,9 +323,9 @@ TEST(Win32Host, TheFocusLeavesAControlThatIsDisabled) {
     HWND w = host().window(form);
     Control& option = *form.peek("Option1");
     Control& button = *form.peek("Command1");
-    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w && GetFocus() == host().handle(option); }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w && GetFocus() == host().handle(option); }));
     option.setEnabled(false);
-    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(button); }, 3s));
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(button); }));
     EXPECT_EQ(host().focused(form), &button);
     EXPECT_FALSE(IsWindowEnabled(host().handle(option)));
     form.Unload();
@@ -482,8 +482,13 @@ TEST(Win32Host, BeepsAskedForInARowRingOneAfterTheOther) {
     const int before = host().beepsRequested();
     for (int i = 0; i < 3; ++i) form.Beep();
     EXPECT_EQ(rings, 1) << "the first at once, the others spaced after it";
-    EXPECT_TRUE(pumpUntil([&] { return rings == 3; }, 3s)) << rings << " rings";
-    w32test::pumpFor(300ms);
+    EXPECT_TRUE(pumpUntil([&] { return rings == 3; })) << rings << " rings";
+    {
+        // No fourth: on the virtual clock from here, well past the spacing
+        // of the third.
+        w32test::VirtualClock clock;
+        host().advanceVirtualClock(std::chrono::milliseconds(3 * rt::BeepQueue::kSpacingMs));
+    }
     EXPECT_EQ(rings, 3);
     EXPECT_EQ(host().beepsRequested(), before + 3);
     host().setBell({});
@@ -541,10 +546,10 @@ TEST(Win32Host, TextBoxesShowTheModelsTextAndTypingReachesItCutToItsLength) {
     EXPECT_EQ(GetWindowLongW(e, GWL_STYLE) & (ES_READONLY | ES_MULTILINE), 0);
 
     // Typed keys go into the model, no more than its maximum length.
-    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w && GetFocus() == e; }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w && GetFocus() == e; }));
     for (WORD vk : {WORD('A'), WORD('B'), WORD('C'), WORD('D'), WORD('E'), WORD('F'), WORD('G')}) w32test::pressKey(vk);
-    EXPECT_TRUE(pumpUntil([&] { return edit.Text().size() == 5; }, 3s)) << edit.Text();
-    w32test::pumpFor(150ms);
+    EXPECT_TRUE(pumpUntil([&] { return edit.Text().size() == 5; })) << edit.Text();
+    ASSERT_TRUE(w32test::settle());
     EXPECT_EQ(edit.Text(), "abcde");
 
     // A handler's text is cut by the model and shown as it is there.

@@ -2,7 +2,9 @@
 // session with a window manager).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 
 #include "tests/win32/win32_support.h"
 
@@ -17,6 +19,85 @@ rt::win32::Win32Host& host() {
     }();
     (void)once;
     return h;
+}
+
+namespace {
+std::chrono::steady_clock::time_point testEnd = std::chrono::steady_clock::now() + kTestLimit;
+}
+
+std::chrono::milliseconds left() {
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(testEnd - std::chrono::steady_clock::now());
+    return std::max(rest, std::chrono::milliseconds(0));
+}
+
+bool pumpUntil(const std::function<bool()>& cond) { return pumpUntil(cond, left()); }
+
+bool settle() {
+    return pumpUntil([] { return GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT) == 0; });
+}
+
+bool Placement::settled(HWND w, int width, int height) {
+    const RECT now = clientOnScreen(w);
+    const bool sized = (width == 0 || now.right - now.left == width) && (height == 0 || now.bottom - now.top == height);
+    const bool still = window_ == w && EqualRect(&now, &rect_);
+    window_ = w;
+    rect_ = now;
+    return IsWindowVisible(w) && sized && still;
+}
+
+bool placed(HWND w, int width, int height) {
+    Placement p;
+    return pumpUntil([&] { return p.settled(w, width, height); });
+}
+
+namespace {
+LRESULT CALLBACK postedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) {
+        std::unique_ptr<std::function<void()>> fn(reinterpret_cast<std::function<void()>*>(lp));
+        (*fn)();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+HWND postedWindow() {
+    static HWND w = [] {
+        WNDCLASSW c{};
+        c.lpfnWndProc = postedProc;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = L"ZornexTestPosted";
+        RegisterClassW(&c);
+        return CreateWindowExW(0, c.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+    }();
+    return w;
+}
+}  // namespace
+
+void post(std::function<void()> fn) {
+    PostMessageW(postedWindow(), WM_APP, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(fn))));
+}
+
+VirtualClock::VirtualClock() { host().useVirtualClock(true); }
+
+VirtualClock::~VirtualClock() { host().useVirtualClock(false); }
+
+bool VirtualClock::moveTo(std::chrono::milliseconds at) {
+    if (now_ >= at) return true;
+    target_ = std::max(target_, at);
+    if (!driving_) {
+        driving_ = true;
+        post([this] { drive(); });
+    }
+    return false;
+}
+
+void VirtualClock::drive() {
+    // A tick that opens a box holds this call in the box's loop, where the
+    // wait still runs and calls again.
+    driving_ = false;
+    while (now_ < target_) {
+        now_ += std::chrono::milliseconds(1);
+        host().advanceVirtualClock(std::chrono::milliseconds(1));
+    }
 }
 
 bool pumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
@@ -113,8 +194,17 @@ void keyEvent(WORD vk, bool up) {
 
 }  // namespace w32test
 
+namespace {
+class TestLimit : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        w32test::testEnd = std::chrono::steady_clock::now() + w32test::kTestLimit;
+    }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TestLimit);
     w32test::host();
     return RUN_ALL_TESTS();
 }

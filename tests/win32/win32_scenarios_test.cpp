@@ -1,11 +1,16 @@
 // The shared scenarios on the Win32 host in real windows (under Wine here),
-// with real input (SendInput: the pointer, its button, the keys) and real
-// timers: each must give the transcript of its file, which the simulated
-// host gave. ZORNEX_SCENARIO_TRACE=1 prints each step and its lines.
+// with real input (SendInput: the pointer, its button, the keys), on the
+// host's virtual clock: each must give the transcript of its file, which the
+// simulated host gave. ZORNEX_SCENARIO_TRACE=1 prints each step and its lines.
 //
 // The steps run from a thread timer (win32_support.h), so that they go on
-// inside the nested loop of an open box. Input from SendInput is queued: a
-// step's view is read once the queue is empty and a little time has passed.
+// inside the nested loop of an open box. A step that needs something first
+// waits for it, within the test's one limit: a key for a window that has the
+// keyboard, a dismiss for a box. A wait moves the virtual clock on from a
+// call of its own in the loop (w32test::VirtualClock). Input from SendInput
+// is queued: a step's view is read once the queue has none left, which a
+// thread timer, coming after every input message, finds so. The timers on
+// real time are the business of the host's own tests (win32_host_tests).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,7 +25,6 @@
 #include "tests/scenarios/embedded.h"
 #include "tests/win32/win32_support.h"
 
-using namespace std::chrono_literals;
 using scenario::Step;
 using scenario::Verb;
 using w32test::host;
@@ -96,6 +100,8 @@ public:
     bool ended = false;
     const int beepsBefore = host().beepsRequested();  // the host outlives each test
 
+    w32test::VirtualClock clock;
+
     Win32Port() {
         host().setQuitHandler([this] { ended = true; });
     }
@@ -103,7 +109,7 @@ public:
         for (HWND b : host().openBoxes()) SendMessageW(b, WM_COMMAND, IDOK, 0);
         for (rt::Form* f : program.runtime().forms())
             if (f->loaded()) f->Unload();
-        w32test::pumpFor(50ms);
+        w32test::settle();
         host().setQuitHandler([] {});
     }
 
@@ -119,6 +125,29 @@ public:
         v.ended = ended;
         v.sort();
         return v;
+    }
+
+    // Whether the step can act now: a key once a window has the keyboard
+    // (the box in front while one is open, else a screen on show), the
+    // pointer once the window it goes to lies where the window manager put
+    // it, a dismiss once a box is open and placed, a wait once the clock has
+    // come to it.
+    bool ready(const Step& s, std::chrono::milliseconds anchor) {
+        switch (s.verb) {
+        case Verb::Key:
+        case Verb::KeyDown:
+        case Verb::KeyUp: return keyboard();
+        case Verb::Click:
+        case Verb::Move: {
+            const rt::Form& f = program.screen(s.screen);
+            HWND w = host().window(f);
+            return !w ||
+                   placement_.settled(w, rt::win32::px(f.design().clientWidth), rt::win32::px(f.design().clientHeight));
+        }
+        case Verb::Dismiss: return !host().openBoxes().empty() && placement_.settled(host().openBoxes().back());
+        case Verb::Wait: return clock.moveTo(anchor + std::chrono::milliseconds(s.since));
+        default: return true;
+        }
     }
 
     std::string act(const Step& s) {
@@ -171,6 +200,17 @@ public:
     }
 
 private:
+    w32test::Placement placement_;
+
+    bool keyboard() {
+        HWND front = GetForegroundWindow();
+        if (!front || !IsWindowVisible(front)) return false;
+        const auto boxes = host().openBoxes();
+        if (!boxes.empty()) return boxes.back() == front;
+        for (const rt::Form* f : program.runtime().forms())
+            if (host().window(*f) == front) return true;
+        return false;
+    }
     HWND shownWindow(const Step& s) {
         HWND w = host().window(program.screen(s.screen));
         if (!w || !IsWindowVisible(w)) throw std::runtime_error(s.source + ": " + s.screen + " is not on show");
@@ -238,29 +278,27 @@ TEST_P(Win32Scenarios, GiveTheTranscriptOfTheSimulatedHost) {
     Win32Port port;
     scenario::Transcript t;
     std::string failure;
-    auto anchor = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    // Waits count from where the clock stood when the last step that acts
+    // was taken.
+    auto anchor = std::make_shared<std::chrono::milliseconds>(0);
+    std::string waiting;
     std::vector<w32test::Script::Step> script;
     for (const Step& st : s.steps) {
         auto read = std::make_shared<std::string>();
-        auto acted = std::make_shared<std::chrono::steady_clock::time_point>();
         script.push_back({[&, st = &st, anchor] {
-                              return st->verb != Verb::Wait ||
-                                     std::chrono::steady_clock::now() - *anchor >= std::chrono::milliseconds(st->since);
+                              waiting = st->source;
+                              return port.ready(*st, *anchor);
                           },
-                          [&, st = &st, read, acted, anchor] {
+                          [&, st = &st, read, anchor] {
+                              if (st->verb != Verb::Wait && st->verb != Verb::Read) *anchor = port.clock.now();
                               try {
                                   *read = port.act(*st);
                               } catch (const std::exception& e) {
                                   if (failure.empty()) failure = e.what();
                               }
-                              *acted = std::chrono::steady_clock::now();
-                              if (st->verb != Verb::Wait && st->verb != Verb::Read) *anchor = *acted;
                           }});
         // The view once the input is taken and the handlers have run on.
-        script.push_back({[st = &st, acted] {
-                              if (st->verb == Verb::Read || st->verb == Verb::Wait) return true;
-                              return GetQueueStatus(QS_INPUT) == 0 && std::chrono::steady_clock::now() - *acted >= 40ms;
-                          },
+        script.push_back({[] { return GetQueueStatus(QS_INPUT) == 0; },
                           [&, st = &st, read] {
                               const auto lines = t.after(*st, port.look(), *read);
                               if (trace) {
@@ -275,10 +313,9 @@ TEST_P(Win32Scenarios, GiveTheTranscriptOfTheSimulatedHost) {
                           for (HWND b : host().openBoxes()) PostMessageW(b, WM_COMMAND, IDOK, 0);
                       }});
     w32test::Script run(std::move(script));
-    const bool finished =
-        w32test::pumpUntil([&] { return run.done(); }, std::chrono::milliseconds(s.steps.back().at + 30000));
+    const bool finished = w32test::pumpUntil([&] { return run.done(); });
     EXPECT_EQ(failure, "");
-    EXPECT_TRUE(finished) << "the script did not finish in time";
+    EXPECT_TRUE(finished) << "the script did not finish in the test's time, at " << waiting;
     EXPECT_EQ(scenario::compare(s, t.outcomes()), knownDifference(s)) << scenario::write(s, t.outcomes());
 }
 

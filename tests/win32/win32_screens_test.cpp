@@ -31,7 +31,7 @@ struct Shown {
     ~Shown() {
         for (Form* f : program.runtime().forms())
             if (f->loaded()) f->Unload();
-        w32test::pumpFor(20ms);
+        w32test::settle();
     }
 };
 
@@ -155,7 +155,7 @@ TEST_P(EveryScreen, NativeControlsLieAtTheirPlacesInTableOrderWithTheFirstFocus)
     Control* first = s.form.firstFocus();
     EXPECT_EQ(host().focused(s.form), first);
     if (first && host().handle(*first)) {
-        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(*first); }, 3s)) << first->key();
+        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == host().handle(*first); })) << first->key();
     }
 }
 
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Win32Host, EveryScreen,
 TEST(Win32Host, AnOptionGroupIsOneTabStopAndItsArrowKeysMoveTheSelection) {
     Shown s("Form3");
     HWND w = host().window(s.form);
-    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }, 5s)) << "Form3 is not in front";
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; })) << "Form3 is not in front";
     auto focusKey = [&] {
         Control* c = host().focused(s.form);
         return c && host().handle(*c) == GetFocus() ? c->key() : std::string("(not in step)");
@@ -177,7 +177,7 @@ TEST(Win32Host, AnOptionGroupIsOneTabStopAndItsArrowKeysMoveTheSelection) {
             if (SendMessageW(host().handle(*s.form.peek(o)), BM_GETCHECK, 0, 0) == BST_CHECKED) out += o;
         return out;
     };
-    ASSERT_TRUE(pumpUntil([&] { return focusKey() == "Option2"; }, 3s)) << focusKey();
+    ASSERT_TRUE(pumpUntil([&] { return focusKey() == "Option2"; })) << focusKey();
     struct Step {
         WORD vk;
         bool shift;
@@ -190,7 +190,7 @@ TEST(Win32Host, AnOptionGroupIsOneTabStopAndItsArrowKeysMoveTheSelection) {
                            Step{VK_TAB, true, "Option5", "Option5"}, Step{VK_TAB, true, "Command3", "Option5"}}) {
         SCOPED_TRACE(std::string("to ") + st.focus);
         w32test::pressKey(st.vk, st.shift);
-        EXPECT_TRUE(pumpUntil([&] { return focusKey() == st.focus; }, 3s)) << focusKey();
+        EXPECT_TRUE(pumpUntil([&] { return focusKey() == st.focus; })) << focusKey();
         EXPECT_EQ(checked(), st.selected);
         EXPECT_TRUE(s.form.peek(st.selected)->Selected());
     }
