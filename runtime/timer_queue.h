@@ -6,7 +6,9 @@
 // and B every 200 ms, started A then B, tick A, A, B at 200 ms.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,64 @@ private:
 
     std::vector<Entry> heap_;
     std::uint64_t starts_ = 0;
+};
+
+// A host's own clock that moves only when told, for its tools and tests that
+// must land on the same tick every run, its running timers in the queue
+// above. advance() runs the ticks due meanwhile. A tick that opens a box
+// waits in it, as it would anyway; a call made meanwhile from inside the
+// box's loop goes on with the time still owed, as a real clock goes on
+// behind a box, so that further ticks stack their boxes on the first one's;
+// and the clock never goes back when the call below returns.
+class VirtualClock {
+public:
+    using Time = TimerQueue::Time;
+
+    Time now() const { return now_; }
+    // At zero again, with no timer running.
+    void reset() {
+        queue_ = TimerQueue();
+        now_ = end_ = Time::zero();
+        alarm_.reset();
+    }
+    void start(const Control& timer, Time interval) { queue_.start(timer, now_, interval); }
+    void stop(const Control& timer) { queue_.stop(timer); }
+    bool running(const Control& timer) const { return queue_.running(timer); }
+
+    // One more deadline that is no timer's (the beeps' spacing): it rings
+    // once, before a tick due at the same time.
+    void setAlarm(Time in) { alarm_ = now_ + in; }
+    void clearAlarm() { alarm_.reset(); }
+    bool alarmSet() const { return alarm_.has_value(); }
+
+    // Moves the clock on by `by`; tick(timer) runs each tick due meanwhile,
+    // at its deadline, its timer re-armed first, and ring() the alarm.
+    template <class Tick, class Ring>
+    void advance(Time by, Tick tick, Ring ring) {
+        end_ = std::max(end_, now_ + by);
+        for (;;) {
+            const bool ticks = !queue_.empty() && queue_.nextDeadline() <= end_;
+            if (alarm_ && *alarm_ <= end_ && (!ticks || *alarm_ <= queue_.nextDeadline())) {
+                now_ = std::max(now_, *alarm_);
+                alarm_.reset();
+                ring();
+                continue;
+            }
+            if (!ticks) break;
+            now_ = std::max(now_, queue_.nextDeadline());
+            tick(queue_.advanceNext(now_));
+        }
+        now_ = std::max(now_, end_);
+    }
+    template <class Tick>
+    void advance(Time by, Tick tick) {
+        advance(by, tick, [] {});
+    }
+
+private:
+    TimerQueue queue_;
+    Time now_{}, end_{};
+    std::optional<Time> alarm_;
 };
 
 }  // namespace rt

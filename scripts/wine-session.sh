@@ -5,11 +5,26 @@
 #   wine_display_start     - Xvfb on a free display (by its lock file) + openbox,
 #                            through scripts/lib/display.sh
 #   wine_session_stop      - ends what the two started
+#   wine_session_leftovers - once the prefixes' wineservers are ended, waits
+#                            (up to ten seconds) until no process of the
+#                            session but its display and window manager is
+#                            left; names those that are, and fails
 
 # Skip mono and gecko (no network, nothing of ours needs them) and the menu
 # builder (no desktop entries for a test prefix); no debug chatter.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG=-all
+# Without a session bus, a library that asks for one in a Wine process would
+# have the bus library start one on the display (dbus-launch), whose daemon
+# outlives the session: none is asked for then, as the Linux program does for
+# itself. A login session's bus (its address, or the socket in its runtime
+# folder) is used as it is.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ]; then
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+fi
+# Every process of the session carries this in its environment, whatever
+# its parent: wine_session_leftovers finds them.
+export ZORNEX_WINE_SESSION=${ZORNEX_WINE_SESSION:-$$.$RANDOM$RANDOM}
 
 wine_prefix_make() {
   export WINEPREFIX="$1"
@@ -104,6 +119,36 @@ wine_display_start() {
 wine_session_stop() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
   display_stop
+}
+
+# The processes that carry the session's mark, but for this shell and the
+# display's own: read with the shell's own builtins, so that the look starts
+# none of its own. A daemon started on the display would live as long as it.
+wine_session_processes() {
+  local dir pid entry found=""
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    case $pid in "$$" | "$BASHPID" | "${display_xvfb_pid:-}" | "${display_wm_pid:-}") continue ;; esac
+    while IFS= read -r -d '' entry; do
+      if [ "$entry" = "ZORNEX_WINE_SESSION=$ZORNEX_WINE_SESSION" ]; then
+        found+=" $pid"
+        break
+      fi
+    done 2>/dev/null <"$dir/environ" || true
+  done
+  echo "${found# }"
+}
+
+wine_session_leftovers() {
+  local left="" i p
+  for i in $(seq 100); do
+    left=$(wine_session_processes)
+    [ -z "$left" ] && return 0
+    sleep 0.1
+  done
+  echo "wine-session: processes of the session are left after it ended:" >&2
+  for p in $left; do echo "  $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)" >&2; done
+  return 1
 }
 
 # wine_prefix_dpi N - the prefix's screen at N dots an inch (96 is the

@@ -39,6 +39,9 @@ add_custom_command(OUTPUT ${_out}/changelog.gz
   COMMAND ${ZORNEX_GZIP} -9nf ${_out}/changelog
   DEPENDS ${_dist}/changelog VERBATIM)
 add_custom_target(zornex_dist ALL DEPENDS ${_out}/zornex.6.gz ${_out}/changelog.gz)
+# What installing takes besides the program comes with it: a build of the
+# program alone (scripts/run's) can be installed.
+add_dependencies(zornex zornex_dist)
 
 # The Debian copyright file carries the licence's own text, indented the way
 # its format wants (an empty line becomes " .").
@@ -56,6 +59,40 @@ set(ZORNEX_LICENSE_TEXT " ${_stripped}")
 configure_file(${_dist}/copyright.in ${_out}/copyright @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
+# Every folder the rules below install into. An install notes which of them,
+# and of the folders above them, it had to make (install_folders.txt, beside
+# CMake's install_manifest.txt), so that the removal takes those away again
+# and no other: cmake -P build/uninstall.cmake. An install that puts a file
+# anywhere else stops and says so.
+set(_icon_sizes 16 24 32 48 64 128 256)
+set(_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(ZORNEX_INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications
+  ${CMAKE_INSTALL_DATADIR}/metainfo ${_icons}/scalable/apps ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
+foreach(size IN LISTS _icon_sizes)
+  list(APPEND ZORNEX_INSTALL_FOLDERS ${_icons}/${size}x${size}/apps)
+endforeach()
+install(CODE "
+  set(_made)
+  foreach(_folder ${ZORNEX_INSTALL_FOLDERS})
+    if(NOT IS_ABSOLUTE \"\${_folder}\")
+      set(_folder \"\${CMAKE_INSTALL_PREFIX}/\${_folder}\")
+    endif()
+    # Noted as install_manifest.txt notes files: without DESTDIR.
+    while(NOT EXISTS \"\$ENV{DESTDIR}\${_folder}\")
+      list(APPEND _made \"\${_folder}\")
+      get_filename_component(_above \"\${_folder}\" DIRECTORY)
+      if(_above STREQUAL _folder)
+        break()
+      endif()
+      set(_folder \"\${_above}\")
+    endwhile()
+  endforeach()
+  # Added to what an install into the same place before has noted: a second
+  # install finds the folders there, and they are still the first one's.
+  foreach(_folder IN LISTS _made)
+    file(APPEND \"${CMAKE_BINARY_DIR}/install_folders.txt\" \"\${_folder}\\n\")
+  endforeach()
+")
 install(TARGETS zornex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Where the program went is known only at install time (cmake --install
@@ -78,14 +115,38 @@ install(CODE "
     TYPE FILE FILES \"${_out}/install/${ZORNEX_APP_ID}.desktop\")
 ")
 install(FILES ${_dist}/${ZORNEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size 16 24 32 48 64 128 256)
+foreach(size IN LISTS _icon_sizes)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icon-${size}.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ZORNEX_APP_ID}.png)
+    DESTINATION ${_icons}/${size}x${size}/apps RENAME ${ZORNEX_APP_ID}.png)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ZORNEX_APP_ID}.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg DESTINATION ${_icons}/scalable/apps RENAME ${ZORNEX_APP_ID}.svg)
 install(FILES ${_out}/zornex.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${_out}/copyright ${_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(CODE "
+  set(_folders)
+  foreach(_folder ${ZORNEX_INSTALL_FOLDERS})
+    if(NOT IS_ABSOLUTE \"\${_folder}\")
+      set(_folder \"\${CMAKE_INSTALL_PREFIX}/\${_folder}\")
+    endif()
+    list(APPEND _folders \"\${_folder}\")
+  endforeach()
+  # The list has each file as installed, in DESTDIR or not (CPack's).
+  string(LENGTH \"\$ENV{DESTDIR}\" _staged)
+  foreach(_file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    if(_staged GREATER 0)
+      string(FIND \"\${_file}\" \"\$ENV{DESTDIR}\" _where)
+      if(_where EQUAL 0)
+        string(SUBSTRING \"\${_file}\" \${_staged} -1 _file)
+      endif()
+    endif()
+    get_filename_component(_in \"\${_file}\" DIRECTORY)
+    list(FIND _folders \"\${_in}\" _at)
+    if(_at LESS 0)
+      message(FATAL_ERROR \"\${_file} lies outside ZORNEX_INSTALL_FOLDERS (dist/linux/install.cmake): its removal would leave its folder\")
+    endif()
+  endforeach()
+")
+configure_file(${_dist}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
 # The lintian overrides are the package's alone (cmake --install into a
 # prefix leaves them out): added to the package's files once CPack has
 # installed them, where every file's time is also set to the last commit's.

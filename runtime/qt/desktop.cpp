@@ -1,6 +1,7 @@
 #include "runtime/qt/desktop.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,17 +51,21 @@ std::string whyNot(const Session& s, const std::string& platform) {
     if (platform == "xcb") {
         if (!s.hasPlugin(platform)) return "Qt's X11 platform plugin (xcb) is not installed";
         if (value(s, "DISPLAY").empty()) return "DISPLAY is not set";
-        switch (s.answers(platform)) {
+        const DisplayReply reply = s.answers(platform);
+        switch (reply.answer) {
         case DisplayAnswer::Answers: return {};
         case DisplayAnswer::Silent: return "the X display \"" + value(s, "DISPLAY") + "\" does not answer";
         case DisplayAnswer::FewColours:
             return "the X display \"" + value(s, "DISPLAY") +
                    "\" has too few colours (fewer than 15 bits a pixel): the windows need thousands of colours";
+        case DisplayAnswer::Refused:
+            return "the X display \"" + value(s, "DISPLAY") + "\" refuses the connection (the X server says: \"" +
+                   reply.reason + "\")";
         }
         return {};
     }
     if (!s.hasPlugin(platform)) return "Qt's Wayland platform plugin is not installed (package qt6-wayland)";
-    if (s.answers(platform) != DisplayAnswer::Answers) {
+    if (s.answers(platform).answer != DisplayAnswer::Answers) {
         const std::string name = value(s, "WAYLAND_DISPLAY");
         return "the Wayland display \"" + (name.empty() ? std::string("wayland-0") : name) + "\" does not answer";
     }
@@ -129,18 +134,64 @@ bool pluginInstalled(const std::string& platform) {
     return false;
 }
 
+// What the display's client library writes on standard error while the
+// check runs: libxcb writes there the reason an X server gives for refusing
+// a connection ("Maximum number of clients reached", "Authorization
+// required..."), which the program says in its own line instead. Only the
+// check runs meanwhile; Qt has not started.
+class StandardErrorTaken {
+public:
+    StandardErrorTaken() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (saved_ < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+            if (saved_ >= 0) close(saved_);
+            saved_ = -1;
+            close(ends[0]);
+        } else {
+            read_ = ends[0];
+        }
+        close(ends[1]);
+    }
+    ~StandardErrorTaken() { give(); }
+    StandardErrorTaken(const StandardErrorTaken&) = delete;
+    StandardErrorTaken& operator=(const StandardErrorTaken&) = delete;
+
+    // Standard error back as it was; what was written to it meanwhile, its
+    // first line. A check still running then writes where it always would.
+    std::string give() {
+        std::string said;
+        if (saved_ < 0) return said;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        char buf[512];
+        for (ssize_t n; (n = read(read_, buf, sizeof buf)) > 0;) said.append(buf, std::size_t(n));
+        close(read_);
+        said = said.substr(0, said.find('\n'));
+        while (!said.empty() && (said.back() == ' ' || said.back() == '\r')) said.pop_back();
+        return said;
+    }
+
+private:
+    int saved_ = -1, read_ = -1;
+};
+
 // Runs a connection check with a time limit. A display that takes the
 // connection and never replies (a stopped server, a socket nobody serves)
 // would hold the check, and the program, for ever: the check runs on a
 // thread of its own, and one that has not ended in time is left to itself,
 // as the program then ends at once.
-DisplayAnswer within(DisplayAnswer (*check)()) {
+DisplayReply within(DisplayAnswer (*check)()) {
     struct Outcome {
         std::mutex m;
         std::condition_variable done;
         std::optional<DisplayAnswer> display;
     };
     auto outcome = std::make_shared<Outcome>();
+    StandardErrorTaken said;
     std::thread([outcome, check] {
         const DisplayAnswer d = check();
         const std::lock_guard<std::mutex> lock(outcome->m);
@@ -148,9 +199,12 @@ DisplayAnswer within(DisplayAnswer (*check)()) {
         outcome->done.notify_all();
     }).detach();
     std::unique_lock<std::mutex> lock(outcome->m);
-    if (!outcome->done.wait_for(lock, std::chrono::milliseconds(kAnswerWithinMs),
-                                [&] { return outcome->display.has_value(); }))
-        return DisplayAnswer::Silent;
+    const bool ended = outcome->done.wait_for(lock, std::chrono::milliseconds(kAnswerWithinMs),
+                                              [&] { return outcome->display.has_value(); });
+    const std::string reason = said.give();
+    if (!ended) return DisplayAnswer::Silent;
+    // A connection that failed with the server's words was refused.
+    if (*outcome->display == DisplayAnswer::Silent && !reason.empty()) return {DisplayAnswer::Refused, reason};
     return *outcome->display;
 }
 

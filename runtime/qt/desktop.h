@@ -21,8 +21,15 @@ namespace rt::qt {
 
 enum class DisplayAnswer {
     Answers,     // there, and can show the windows
-    Silent,      // not there, refused, or no answer within kAnswerWithinMs
+    Silent,      // not there, or no answer within kAnswerWithinMs
     FewColours,  // an X screen of fewer than 15 bits a pixel
+    Refused,     // there, and it refused the connection, saying why
+};
+
+struct DisplayReply {
+    DisplayReply(DisplayAnswer a = DisplayAnswer::Silent, std::string why = {}) : answer(a), reason(std::move(why)) {}
+    DisplayAnswer answer;
+    std::string reason;  // Refused: the server's own words ("Maximum number of clients reached")
 };
 
 // How long a display may take to answer the connection check.
@@ -35,7 +42,7 @@ struct Session {
     // Whether Qt's platform plugin of that name ("xcb", "wayland") is installed.
     std::function<bool(const std::string& platform)> hasPlugin;
     // How the display of that platform (DISPLAY, WAYLAND_DISPLAY) answers.
-    std::function<DisplayAnswer(const std::string& platform)> answers;
+    std::function<DisplayReply(const std::string& platform)> answers;
 };
 
 struct DesktopChoice {

@@ -1,6 +1,7 @@
 #include "runtime/qt/platform.h"
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,123 @@ void skipTaskbar(QWidget* window) {
     // Before the window is mapped the property is ours to set; Qt merges its
     // own states into it when it maps the window.
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+#else
+    (void)window;
+#endif
+}
+
+namespace {
+
+// Where a character lies in ISO 8859-5's right half (Cyrillic), or 0.
+unsigned char cyrillicByte(char32_t c) {
+    if (c == 0x2116) return 0xF0;  // №
+    if (c >= 0x0401 && c <= 0x045F && c != 0x040D && c != 0x0450 && c != 0x045D) return (unsigned char)(c - 0x0360);
+    return 0;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string legacyWindowName(const char16_t* title, std::size_t length, bool* latin1) {
+    std::u32string chars;
+    for (std::size_t i = 0; i < length; ++i) {
+        char32_t c = title[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && title[i + 1] >= 0xDC00 && title[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (title[++i] - 0xDC00);
+        chars += c;
+    }
+    // The control characters a text property may hold: none but tab and
+    // newline.
+    const auto printable = [](char32_t c) {
+        return c == '\t' || c == '\n' || (c >= 0x20 && c != 0x7F && (c < 0x80 || c >= 0xA0));
+    };
+    bool onlyLatin1 = true;
+    for (char32_t c : chars) onlyLatin1 = onlyLatin1 && c <= 0xFF && printable(c);
+    if (latin1) *latin1 = onlyLatin1;
+    std::string out;
+    if (onlyLatin1) {
+        for (char32_t c : chars) out += char(c);
+        return out;
+    }
+    // COMPOUND_TEXT starts with ASCII on the left half and Latin-1's right
+    // half on the right; an escape sequence puts another right half there.
+    enum class Right { Latin1, Cyrillic } right = Right::Latin1;
+    for (char32_t c : chars) {
+        if (c < 0x80 && printable(c)) {
+            out += char(c);
+        } else if (c >= 0xA0 && c <= 0xFF) {
+            if (right != Right::Latin1) out += "\x1b-A";
+            right = Right::Latin1;
+            out += char(c);
+        } else if (const unsigned char b = cyrillicByte(c)) {
+            if (right != Right::Cyrillic) out += "\x1b-L";
+            right = Right::Cyrillic;
+            out += char(b);
+        } else if (printable(c)) {
+            out += "\x1b%G";
+            appendUtf8(out, c);
+            out += "\x1b%@";
+        }
+    }
+    return out;
+}
+
+#ifdef ZORNEX_HAVE_XCB
+namespace {
+
+// Names a window once it is shown, when Qt has made it (and named it): a
+// message box, whose look would change if its window were made earlier.
+class NameWhenShown : public QObject {
+public:
+    explicit NameWhenShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            nameWindowInAnyLocale(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+#endif
+
+void nameWindowInAnyLocale(QWidget* window) {
+#ifdef ZORNEX_HAVE_XCB
+    xcb_connection_t* c = x11();
+    if (!c || !window) return;
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        new NameWhenShown(window);
+        return;
+    }
+    const QString title = window->windowTitle();
+    bool latin1 = false;
+    const std::string name =
+        legacyWindowName(reinterpret_cast<const char16_t*>(title.utf16()), std::size_t(title.size()), &latin1);
+    const xcb_atom_t type = latin1 ? xcb_atom_t(XCB_ATOM_STRING) : atom(c, "COMPOUND_TEXT");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), XCB_ATOM_WM_NAME, type, 8,
+                        uint32_t(name.size()), name.data());
     xcb_flush(c);
 #else
     (void)window;
@@ -156,6 +274,64 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isSocket(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    const passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+// A sound server's cookie that its client library reads as it is: a whole
+// one (shorter, the library would write a new one over it).
+bool isCookie(const std::string& path) {
+    constexpr off_t kCookieLength = 256;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kCookieLength &&
+           access(path.c_str(), R_OK) == 0;
+}
+
+// Whether the bell's sound has a sound server to go to, looked for here so
+// that its client library makes nothing: left to itself it makes its runtime
+// folder (or, with none, one in /tmp and a link to it) to look for the
+// user's server, and a cookie where it finds none to read. A server is the
+// address the user gave, or the socket of the user's server (PulseAudio's or
+// PipeWire's) or of the machine's; the library is given it, in this process
+// alone (which starts no other). Without a server and a cookie to read, the
+// bell is the X bell.
+bool reachSoundServer() {
+    const char* given = std::getenv("PULSE_SERVER");
+    std::string server = given && *given ? given : "";
+    if (server.empty()) {
+        const std::string runtime = envOr("XDG_RUNTIME_DIR", "");
+        const std::string ownRuntime = envOr("PULSE_RUNTIME_PATH", "");
+        for (const std::string& socket :
+             {ownRuntime.empty() ? ownRuntime : ownRuntime + "/native",
+              runtime.empty() ? runtime : runtime + "/pulse/native", std::string("/var/run/pulse/native")})
+            if (isSocket(socket)) {
+                server = "unix:" + socket;
+                break;
+            }
+    }
+    if (server.empty()) return false;
+    // A cookie the user named is read (and kept) as the user set it up.
+    if (const char* cookie = std::getenv("PULSE_COOKIE"); !cookie || !*cookie) {
+        const std::string home = homeFolder();
+        const std::string config = envOr("PULSE_CONFIG_PATH", envOr("XDG_CONFIG_HOME", home + "/.config") + "/pulse");
+        if (!isCookie(config + "/cookie") && !isCookie(home + "/.pulse-cookie")) return false;
+    }
+    if (!given || !*given) setenv("PULSE_SERVER", server.c_str(), 1);
+    return true;
+}
+
+bool soundServer() {
+    static const bool reached = reachSoundServer();
+    return reached;
+}
+
 // The desktop's bell sound in the sound theme: the file itself, found here,
 // because the sound library caches the lookup of a sound by name in a file of
 // its own under ~/.cache. A name falls back to its shorter forms
@@ -202,7 +378,7 @@ class SoundBell {
 public:
     SoundBell() {
         file_ = bellSoundFile();
-        if (file_.empty()) return;
+        if (file_.empty() || !soundServer()) return;
         silenceAlsa();
         if (ca_context_create(&ctx_) != CA_SUCCESS) {
             ctx_ = nullptr;
@@ -238,6 +414,12 @@ private:
 
 }  // namespace
 #endif
+
+void prepareBell() {
+#ifdef ZORNEX_HAVE_CANBERRA
+    soundServer();
+#endif
+}
 
 void playBell() {
 #ifdef ZORNEX_HAVE_CANBERRA

@@ -154,6 +154,7 @@ void QtHost::placeWindow(Form& form, FormWindow* w) {
     // The client area, not the frame, goes to that place.
     w->setGeometry(QRect(topLeft, size));
     w->winId();
+    nameWindowInAnyLocale(w);
     if (!d.showInTaskbar) skipTaskbar(w);
     keepNormalState(w);
 }
@@ -189,7 +190,7 @@ void QtHost::controlChanged(Control& c, Prop prop) {
 // ---- timers -------------------------------------------------------------------
 
 std::chrono::nanoseconds QtHost::now() const {
-    if (virtualClock_) return virtualNow_;
+    if (virtualClock_) return virtual_.now();
     return clock_ ? clock_() : std::chrono::steady_clock::now().time_since_epoch();
 }
 
@@ -207,7 +208,7 @@ void QtHost::startTimer(Control& timer) {
     Ticker& t = timers_[&timer];
     t.started = ++starts_;
     if (virtualClock_) {
-        virtualTimers_.start(timer, virtualNow_, std::chrono::milliseconds(timer.Interval()));
+        virtual_.start(timer, std::chrono::milliseconds(timer.Interval()));
         return;
     }
     if (!t.timer) {
@@ -223,7 +224,7 @@ void QtHost::startTimer(Control& timer) {
 }
 
 void QtHost::stopTimer(Control& timer) {
-    virtualTimers_.stop(timer);
+    virtual_.stop(timer);
     auto it = timers_.find(&timer);
     if (it == timers_.end()) return;
     it->second.running = false;
@@ -237,7 +238,7 @@ int QtHost::timerDelay(const Control& timer) const {
 
 void QtHost::useVirtualClock() {
     virtualClock_ = true;
-    virtualNow_ = {};
+    virtual_.reset();
     // Those running now start again at zero, in the order they were started.
     std::vector<std::pair<unsigned long long, const Control*>> running;
     for (auto& [c, t] : timers_) {
@@ -246,22 +247,16 @@ void QtHost::useVirtualClock() {
         t.running = false;
     }
     std::sort(running.begin(), running.end());
-    for (const auto& [started, c] : running)
-        virtualTimers_.start(*c, virtualNow_, std::chrono::milliseconds(c->Interval()));
+    for (const auto& [started, c] : running) virtual_.start(*c, std::chrono::milliseconds(c->Interval()));
 }
 
 void QtHost::advanceVirtualClock(std::chrono::nanoseconds by) {
-    const auto end = virtualNow_ + by;
     // The layer's one queue: the earliest deadline first, of two at once the
     // timer started first; each re-armed before its tick runs.
-    while (!virtualTimers_.empty() && virtualTimers_.nextDeadline() <= end) {
-        virtualNow_ = std::max(virtualNow_, virtualTimers_.nextDeadline());
-        Control& timer = const_cast<Control&>(virtualTimers_.advanceNext(virtualNow_));
+    virtual_.advance(by, [this](const Control& due) {
+        Control& timer = const_cast<Control&>(due);
         call([&] { timer.form().runtime().tick(timer); });
-    }
-    // A tick that waited in a box may have let the clock be moved further
-    // from inside the box's loop: it never goes back.
-    virtualNow_ = std::max(virtualNow_, end);
+    });
 }
 
 // ---- message boxes, beep, end ---------------------------------------------------
@@ -281,6 +276,7 @@ void QtHost::runMessageBox(MessageBox& box) {
     mb->setTextFormat(Qt::PlainText);
     mb->setObjectName(QStringLiteral("MessageBox"));
     mb->setWindowIcon(programIcon());
+    nameWindowInAnyLocale(mb);
     boxes_.emplace_back(&box, mb.data());
     QPointer<FormWindow> back = owner;
     if (!box.dismissed) mb->exec();

@@ -50,7 +50,9 @@ public:
     void useVirtualClock();
     // Moves the virtual clock on by `by`, running every tick due meanwhile,
     // earliest deadline first, each through the same path as a platform
-    // timer's. A tick that opens a box waits in it as it would anyway.
+    // timer's. A tick that opens a box waits in it as it would anyway; a
+    // call from inside the box's loop goes on with the time still owed
+    // (VirtualClock).
     void advanceVirtualClock(std::chrono::nanoseconds by);
 
     // Views, for tests and tools.
@@ -111,8 +113,7 @@ private:
     std::function<std::chrono::nanoseconds()> clock_;
     bool virtualClock_ = false;
     unsigned long long starts_ = 0;
-    std::chrono::nanoseconds virtualNow_{};
-    TimerQueue virtualTimers_;  // the timers on the virtual clock
+    VirtualClock virtual_;  // the timers on the virtual clock
     std::vector<std::pair<MessageBox*, QMessageBox*>> boxes_;
     // The fonts measured so far, by what the design asked for.
     std::vector<std::pair<FontSpec, QFont>> measured_;

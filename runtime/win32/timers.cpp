@@ -21,7 +21,7 @@ void arm(HWND service, UINT_PTR id, const TickSchedule& schedule) {
 
 }  // namespace
 
-TickSchedule::Time Win32Host::now() const { return virtualClock_ ? virtualNow_ : realNow(); }
+TickSchedule::Time Win32Host::now() const { return virtualClock_ ? virtual_.now() : realNow(); }
 
 LRESULT CALLBACK Win32Host::serviceProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (g_host && (hwnd == g_host->service_ || g_host->service_ == nullptr))
@@ -70,7 +70,7 @@ void Win32Host::startTimer(Control& timer) {
     t.running = true;
     t.started = ++starts_;
     if (virtualClock_) {
-        virtualTimers_.start(timer, virtualNow_, std::chrono::milliseconds(timer.Interval()));
+        virtual_.start(timer, std::chrono::milliseconds(timer.Interval()));
         return;
     }
     t.schedule.start(now(), std::chrono::milliseconds(timer.Interval()));
@@ -82,61 +82,51 @@ void Win32Host::stopTimer(Control& timer) {
     if (it == timerIds_.end()) return;
     timers_.at(it->second).running = false;
     KillTimer(service_, it->second);
-    virtualTimers_.stop(timer);
+    virtual_.stop(timer);
 }
 
 void Win32Host::useVirtualClock(bool on) {
+    // A spacing under way starts over on the new clock.
+    const bool spacing = virtual_.alarmSet() || KillTimer(service_, kBeepTimer);
     virtualClock_ = on;
-    virtualNow_ = {};
+    virtual_.reset();
     // Those running start again on the new clock, in the order they were
     // started.
     std::vector<std::pair<unsigned long long, UINT_PTR>> running;
     for (auto& [id, t] : timers_) {
         KillTimer(service_, id);
         if (t.running) running.emplace_back(t.started, id);
-        virtualTimers_.stop(*t.control);
     }
     std::sort(running.begin(), running.end());
     for (const auto& [started, id] : running) {
         Timer& t = timers_.at(id);
         const auto interval = std::chrono::milliseconds(t.control->Interval());
         if (on) {
-            virtualTimers_.start(*t.control, virtualNow_, interval);
+            virtual_.start(*t.control, interval);
         } else {
             t.schedule.start(now(), interval);
             arm(service_, id, t.schedule);
         }
     }
-    // A spacing under way starts over on the new clock.
-    const bool spacing = spacingEnds_.has_value() || KillTimer(service_, kBeepTimer);
-    spacingEnds_.reset();
     if (!spacing) return;
     if (on) {
-        spacingEnds_ = virtualNow_ + std::chrono::milliseconds(BeepQueue::kSpacingMs);
+        virtual_.setAlarm(std::chrono::milliseconds(BeepQueue::kSpacingMs));
     } else {
         SetTimer(service_, kBeepTimer, BeepQueue::kSpacingMs, nullptr);
     }
 }
 
 void Win32Host::advanceVirtualClock(std::chrono::nanoseconds by) {
-    const auto end = virtualNow_ + by;
-    for (;;) {
-        const bool tick = !virtualTimers_.empty() && virtualTimers_.nextDeadline() <= end;
-        // The beeps' spacing, when it ends first (or with a tick).
-        if (spacingEnds_ && *spacingEnds_ <= end && (!tick || *spacingEnds_ <= virtualTimers_.nextDeadline())) {
-            virtualNow_ = std::max(virtualNow_, *spacingEnds_);
-            spacingEnds_.reset();
-            ringNext();
-            continue;
-        }
-        if (!tick) break;
-        virtualNow_ = std::max(virtualNow_, virtualTimers_.nextDeadline());
-        Control& timer = const_cast<Control&>(virtualTimers_.advanceNext(virtualNow_));
-        call([&] { timer.form().runtime().tick(timer); });
-    }
-    // A tick that waited in a box may have let the clock be moved further
-    // from inside the box's loop: it never goes back.
-    virtualNow_ = std::max(virtualNow_, end);
+    // The layer's one queue: the earliest deadline first, of two at once the
+    // timer started first, each re-armed before its tick runs; the beeps'
+    // spacing before a tick due with it.
+    virtual_.advance(
+        by,
+        [this](const Control& due) {
+            Control& timer = const_cast<Control&>(due);
+            call([&] { timer.form().runtime().tick(timer); });
+        },
+        [this] { ringNext(); });
 }
 
 void Win32Host::beep() {
@@ -149,7 +139,7 @@ void Win32Host::ringNext() {
         ring();
     } else {
         KillTimer(service_, kBeepTimer);
-        spacingEnds_.reset();
+        virtual_.clearAlarm();
     }
 }
 
@@ -161,7 +151,7 @@ void Win32Host::ring() {
     }
     // Beeps asked for one after the other are heard one after the other.
     if (virtualClock_) {
-        spacingEnds_ = now() + std::chrono::milliseconds(BeepQueue::kSpacingMs);
+        virtual_.setAlarm(std::chrono::milliseconds(BeepQueue::kSpacingMs));
     } else {
         SetTimer(service_, kBeepTimer, BeepQueue::kSpacingMs, nullptr);
     }

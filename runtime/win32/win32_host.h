@@ -167,9 +167,7 @@ private:
     UINT_PTR nextTimer_ = 100;
     unsigned long long starts_ = 0;
     bool virtualClock_ = false;
-    TickSchedule::Time virtualNow_{};
-    TimerQueue virtualTimers_;                       // the timers on the virtual clock
-    std::optional<TickSchedule::Time> spacingEnds_;  // the beeps' spacing, on the virtual clock
+    VirtualClock virtual_;  // the timers and the beeps' spacing, on the virtual clock
     std::vector<HWND> graveyard_;
     std::vector<Box> boxes_;
     MessageBox* opening_ = nullptr;  // the box MessageBoxW is creating

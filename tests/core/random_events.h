@@ -72,6 +72,19 @@ struct Shape {
     int minutesLeft = 0;
 };
 
+// The shape of a program now. The backup's countdown counts only where time
+// is virtual: a real clock would take hours to its end.
+inline Shape shapeOf(app::Program& p, int boxes, bool virtualTime) {
+    Shape s;
+    s.boxes = boxes;
+    if (!virtualTime) return s;
+    const rt::Form& save = p.screen("save");
+    const rt::Control* timer = save.loaded() ? save.peek("Timer1") : nullptr;
+    s.backupCounting = timer && timer->Enabled();
+    s.minutesLeft = p.module1.MinutesLeft;
+    return s;
+}
+
 // The mix: mostly the mouse, then time, the keyboard and the boxes; the
 // window manager's close rarely, since on most screens it ends the program.
 inline Event generate(Rng& r, const Shape& s) {

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,12 +19,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "screens/entry/form1.h"
+#include "screens/entry/form2.h"
+#include "screens/entry/form4.h"
+#include "screens/extras/drvspase.h"
+#include "screens/format/form3.h"
 #include "tests/e2e/x11_session.h"
 
 using namespace std::chrono_literals;
@@ -59,10 +69,12 @@ struct TempDir {
 using Changes = std::map<std::string, std::optional<std::string>>;
 
 // The program started with its own command line and environment, its
-// standard error into a file of its own.
+// standard error into a file of its own; under a tracer when `under` names
+// one (its command line, before the program's).
 class Started {
 public:
-    Started(const std::vector<std::string>& args, const Changes& changes, const fs::path& errors) {
+    Started(const std::vector<std::string>& args, const Changes& changes, const fs::path& errors,
+            const std::vector<std::string>& under = {}) {
         vdisplay::SpawnOptions options;
         // As for every real-window test: the sanitizers' exit-time leak
         // check is left to the in-process tests.
@@ -78,7 +90,8 @@ public:
         std::error_code ec;
         fs::remove(errors, ec);  // appended to: a fresh file for each start
         options.stderrFile = errors.string();
-        std::vector<std::string> argv{ZORNEX_EXE};
+        std::vector<std::string> argv = under;
+        argv.push_back(ZORNEX_EXE);
         argv.insert(argv.end(), args.begin(), args.end());
         pid_ = vdisplay::spawn(argv, options);
     }
@@ -179,6 +192,63 @@ enum class RuntimeFolder { Own, None, Wrong };
 
 class PlatformRealWindowTour : public testing::TestWithParam<RuntimeFolder> {};
 
+// Connections that take every client place an X server has: each one goes
+// through the protocol's set-up (the test's Xvfb asks for no authorisation)
+// and stays open, until the server refuses one, in its own words.
+class FullDisplay {
+public:
+    explicit FullDisplay(const std::string& display) {
+        const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+        for (int i = 0; i < 1024 && refusal_.empty(); ++i) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+            // Little-endian, protocol 11.0, no authorisation.
+            const unsigned char setUp[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            unsigned char reply[8] = {};
+            const bool asked = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                               write(fd, setUp, sizeof setUp) == ssize_t(sizeof setUp);
+            if (!asked || !readAll(fd, reply, sizeof reply)) {
+                if (fd >= 0) close(fd);
+                refusal_ = "(no reply)";
+                break;
+            }
+            if (reply[0] == 1) {
+                fds_.push_back(fd);
+                continue;
+            }
+            std::string reason(reply[1], '\0');
+            if (reply[0] == 0 && !readAll(fd, reinterpret_cast<unsigned char*>(reason.data()), reason.size()))
+                reason = "(no reason)";
+            refusal_ = reason;
+            close(fd);
+        }
+    }
+    ~FullDisplay() {
+        for (int fd : fds_) close(fd);
+    }
+    FullDisplay(const FullDisplay&) = delete;
+    FullDisplay& operator=(const FullDisplay&) = delete;
+    std::size_t clients() const { return fds_.size(); }
+    const std::string& refusal() const { return refusal_; }
+
+private:
+    static bool readAll(int fd, unsigned char* to, std::size_t n) {
+        while (n > 0) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, int(e2e::left().count())) <= 0) return false;
+            const ssize_t got = read(fd, to, n);
+            if (got <= 0) return false;
+            to += got;
+            n -= std::size_t(got);
+        }
+        return true;
+    }
+    std::vector<int> fds_;
+    std::string refusal_;
+};
+
 using vdisplay::DisplayNumber;
 using vdisplay::SilentSocket;
 
@@ -248,6 +318,156 @@ INSTANTIATE_TEST_SUITE_P(RuntimeFolders, PlatformRealWindowTour,
                              return std::string();
                          });
 
+// ---- the bell's sound ----------------------------------------------------------
+
+namespace {
+
+// Where a beep can go: nowhere but the X bell (no sound server, with the
+// session's runtime folder or without one), or to a sound server of the
+// user's own (PulseAudio, headless, on a sink that plays to nothing), which
+// left its cookie in the home folder as it does, or had it elsewhere.
+enum class SoundSetUp { NoServer, NoServerNoRuntimeFolder, Server, ServerWithoutCookie };
+
+// What the tracer saw the program do to files (a trace file for each
+// process and thread, as strace -ff writes them): every call that made,
+// removed, renamed or linked one, and every open for writing, that
+// succeeded. (Qt asks for the runtime folder with a mkdir that finds it
+// there, or that cannot succeed: those make nothing.)
+std::vector<std::string> fileWrites(const fs::path& folder, std::vector<std::string>* connects) {
+    static const std::regex call(R"(^(\w+)\((.*)\)\s+=\s+(-?\d+))");
+    std::vector<std::string> out;
+    for (const auto& file : fs::directory_iterator(folder)) {
+        if (file.path().filename().string().rfind("trace.", 0) != 0) continue;
+        for (const std::string& line : lines(file.path())) {
+            std::smatch m;
+            if (!std::regex_search(line, m, call)) continue;
+            const std::string name = m[1], args = m[2];
+            const long result = std::stol(m[3]);
+            if (name == "connect") {
+                if (connects) connects->push_back(line);
+            } else if (name == "open" || name == "openat" || name == "creat") {
+                const bool writing = name == "creat" || args.find("O_WRONLY") != std::string::npos ||
+                                     args.find("O_RDWR") != std::string::npos ||
+                                     args.find("O_CREAT") != std::string::npos ||
+                                     args.find("O_TRUNC") != std::string::npos;
+                if (writing && result >= 0) out.push_back(line);
+            } else if (result == 0) {
+                out.push_back(line);
+            }
+        }
+    }
+    return out;
+}
+
+class BellUnderTrace : public testing::TestWithParam<SoundSetUp> {};
+
+}  // namespace
+
+TEST_P(BellUnderTrace, ABeepWritesNoFileMakesNoFolderAndGoesToTheSoundServerWhereOneRuns) {
+    for (const char* tool : {"strace", "pulseaudio", "pactl"})
+        ASSERT_EQ(e2e::sh(std::string("command -v ") + tool).status, 0) << tool << " is missing (scripts/setup --tests)";
+    const SoundSetUp setUp = GetParam();
+    const bool server = setUp == SoundSetUp::Server || setUp == SoundSetUp::ServerWithoutCookie;
+    TempDir home, runtime, temp, logs, serverHome;
+    const std::string socket = (runtime.path / "pulse" / "native").string();
+    // The user's own sound server: its runtime folder is the session's, and
+    // its home the user's, where it leaves the cookie; or another home.
+    pid_t pulse = -1;
+    const std::string serverHomeFolder = setUp == SoundSetUp::Server ? home.path.string() : serverHome.path.string();
+    if (server) {
+        vdisplay::SpawnOptions options;
+        options.env = {"HOME=" + serverHomeFolder, "XDG_RUNTIME_DIR=" + runtime.path.string(),
+                       "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+        options.stderrFile = (logs.path / "pulseaudio").string();
+        pulse = vdisplay::spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-n",
+                                 "--load=module-native-protocol-unix", "--load=module-null-sink"},
+                                options);
+        ASSERT_TRUE(e2e::waitFor([&] { return fs::is_socket(socket); }, e2e::left()))
+            << "the sound server did not start: " << readAll((logs.path / "pulseaudio").string());
+    }
+    struct StopServer {
+        pid_t pid;
+        ~StopServer() {
+            if (pid > 0) vdisplay::stop(pid);
+        }
+    } stopServer{pulse};
+
+    const fs::path errors = logs.path / "stderr";
+    Started zornex({},
+                   {{"HOME", home.path.string()},
+                    {"XDG_RUNTIME_DIR", setUp == SoundSetUp::NoServerNoRuntimeFolder
+                                            ? std::nullopt
+                                            : std::optional<std::string>(runtime.path.string())},
+                    {"TMPDIR", temp.path.string()},
+                    {"XDG_CACHE_HOME", std::nullopt},
+                    {"XDG_CONFIG_HOME", std::nullopt},
+                    {"XDG_DATA_HOME", std::nullopt},
+                    {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                    {"PULSE_SERVER", std::nullopt},
+                    {"PULSE_COOKIE", std::nullopt},
+                    {"PULSE_RUNTIME_PATH", std::nullopt},
+                    {"PULSE_CONFIG_PATH", std::nullopt}},
+                   errors,
+                   {"strace", "-ff", "-qq", "-o", (logs.path / "trace").string(), "-e", "signal=none", "-e",
+                    "trace=open,openat,creat,mkdir,mkdirat,symlink,symlinkat,rename,renameat,renameat2,unlink,"
+                    "unlinkat,link,linkat,connect"});
+    const auto main = keysToMainScreen();
+    ASSERT_TRUE(main) << "no main screen";
+    // EXIT holds the focus: a beep, then the first warning.
+    e2e::key("space");
+    const auto box = e2e::findWindow("!!!! WARNING 1!!!!", e2e::left());
+    ASSERT_TRUE(box) << "no warning";
+    if (server) {
+        const e2e::Result clients =
+            e2e::sh("HOME=" + serverHomeFolder + " PULSE_SERVER=unix:" + socket + " pactl list clients 2>&1");
+        const bool heard = clients.out.find("application.name = \"Zornex\"") != std::string::npos;
+        // Without the cookie to read, the sound library would write one: the
+        // X bell then.
+        EXPECT_EQ(heard, setUp == SoundSetUp::Server) << clients.out;
+    }
+    ASSERT_TRUE(activate(*box));
+    e2e::key("Return");
+    ASSERT_TRUE(e2e::gone("!!!! WARNING 1!!!!", e2e::left()));
+    ASSERT_TRUE(activate(*main));
+    e2e::key("alt+F4");
+    const auto code = zornex.waitExit(e2e::left());
+    ASSERT_TRUE(code) << "the process did not end";
+    EXPECT_EQ(*code, 0);
+
+    std::vector<std::string> connects;
+    EXPECT_EQ(fileWrites(logs.path, &connects), std::vector<std::string>{});
+    std::vector<std::string> toSound;
+    for (const std::string& c : connects)
+        if (c.find("pulse") != std::string::npos) toSound.push_back(c);
+    if (setUp == SoundSetUp::Server) {
+        ASSERT_EQ(toSound.size(), 1u) << "one connection to the sound server";
+        EXPECT_NE(toSound[0].find(socket), std::string::npos) << toSound[0];
+        EXPECT_NE(toSound[0].find("= 0"), std::string::npos) << toSound[0];
+    } else {
+        EXPECT_EQ(toSound, std::vector<std::string>{}) << "no sound server asked for";
+    }
+    // The user's server keeps its cookie in the home folder; otherwise it
+    // stays empty.
+    if (setUp != SoundSetUp::Server) {
+        EXPECT_EQ(home.contents(), std::vector<std::string>{}) << "the home folder stays empty";
+    }
+    EXPECT_EQ(temp.contents(), std::vector<std::string>{}) << "nothing in the temporary folder";
+    EXPECT_EQ(lines(errors), std::vector<std::string>{}) << "nothing on standard error";
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundSetUps, BellUnderTrace,
+                         testing::Values(SoundSetUp::NoServer, SoundSetUp::NoServerNoRuntimeFolder, SoundSetUp::Server,
+                                         SoundSetUp::ServerWithoutCookie),
+                         [](const testing::TestParamInfo<SoundSetUp>& info) {
+                             switch (info.param) {
+                             case SoundSetUp::NoServer: return std::string("NoSoundServer");
+                             case SoundSetUp::NoServerNoRuntimeFolder: return std::string("NoSoundServerNoRuntimeFolder");
+                             case SoundSetUp::Server: return std::string("SoundServer");
+                             case SoundSetUp::ServerWithoutCookie: return std::string("SoundServerWithoutCookie");
+                             }
+                             return std::string();
+                         });
+
 TEST(PlatformRealWindow, QtsCommandLineOptionsChangeNothing) {
     // The first warning box: with -reverse Qt would mirror it (icon right,
     // text left of it); with -platform offscreen no window would open here.
@@ -288,6 +508,10 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
     SilentSocket silentWayland((runtime.path / "wayland-silent").string());
     ASSERT_TRUE(silentWayland.ok());
     vdisplay::VirtualDisplay eightBit({.width = 800, .height = 600, .depth = 8, .windowManager = false});
+    // An X server with no client place left (the least limit there is).
+    vdisplay::VirtualDisplay crowded({.windowManager = false, .maxClients = 64});
+    FullDisplay full(crowded.name());
+    ASSERT_EQ(full.refusal(), "Maximum number of clients reached") << "after " << full.clients() << " clients";
     struct Case {
         const char* what;
         Changes env;
@@ -312,6 +536,8 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
           {"XDG_RUNTIME_DIR", runtime.path.string()}},
          "the Wayland display \"wayland-silent\" does not answer"},
         {"an X screen of 256 colours", {{"DISPLAY", eightBit.name()}}, "has too few colours"},
+        {"an X server at its client limit", {{"DISPLAY", crowded.name()}},
+         "refuses the connection (the X server says: \"Maximum number of clients reached\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -326,6 +552,80 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
     }
     EXPECT_TRUE(e2e::visibleWindows("Form4").empty());
+}
+
+TEST(PlatformRealWindow, ADisplayThatGoesAwayEndsTheProgramWithOneLineAndExitCodeOne) {
+    TempDir logs;
+    const fs::path errors = logs.path / "stderr";
+    auto display = std::make_unique<vdisplay::VirtualDisplay>(vdisplay::DisplayOptions{.windowManager = false});
+    const std::string name = display->name();
+    Started zornex({}, {{"DISPLAY", name}}, errors);
+    ASSERT_TRUE(e2e::waitFor(
+        [&] { return !e2e::sh("DISPLAY=" + name + " xdotool search --onlyvisible --name '^Form4$'").out.empty(); },
+        e2e::left()))
+        << "no splash on " << name;
+    ASSERT_EQ(kill(display->server(), SIGKILL), 0);
+    const auto code = zornex.waitExit(e2e::left());
+    ASSERT_TRUE(code) << "still running after its display went";
+    EXPECT_EQ(*code, 1);
+    EXPECT_EQ(lines(errors),
+              std::vector<std::string>{"zornex: the X display \"" + name +
+                                       "\" has gone (its server ended, or the connection to it broke): the program ends"});
+    display.reset();
+}
+
+namespace {
+
+// Splash "Начать", the welcome box's right-hand "OK", "FORMAT C:", then the
+// compression option and "Запустить": the compression screen, whose caption
+// is Cyrillic.
+std::optional<unsigned long> roadToCompression() {
+    using e2e::place;
+    using e2e::px;
+    const auto splash = e2e::findWindow("Form4", e2e::left());
+    if (!splash) return std::nullopt;
+    e2e::clickIn(*splash, place(screens::Form4::Design(), "Command1"));
+    const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", e2e::left());
+    if (!welcome) return std::nullopt;
+    e2e::clickIn(*welcome, place(screens::Form1::Design(), "Command1"));
+    const rt::FormDesign& mainScreen = screens::Form2::Design();
+    const auto main = e2e::findWindow(kCaption, px(mainScreen.clientWidth), px(mainScreen.clientHeight), e2e::left());
+    if (!main) return std::nullopt;
+    e2e::clickIn(*main, place(mainScreen, "Command2"));
+    const rt::FormDesign& optionsScreen = screens::Form3::Design();
+    const auto options =
+        e2e::findWindow(kCaption, px(optionsScreen.clientWidth), px(optionsScreen.clientHeight), e2e::left());
+    if (!options) return std::nullopt;
+    e2e::clickIn(*options, place(optionsScreen, "check3"));
+    e2e::clickIn(*options, place(optionsScreen, "Command1"));
+    const rt::FormDesign& compression = screens::drvspase::Design();
+    return e2e::findWindow("Zornex \\[сжатие дисков\\]", px(compression.clientWidth), px(compression.clientHeight),
+                           e2e::left());
+}
+
+}  // namespace
+
+TEST(PlatformRealWindow, TheWindowsLegacyNameIsRightInAnyLocale) {
+    for (const char* locale : {"C", "ru_RU.KOI8-R", "ru_RU.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        TempDir logs;
+        Started zornex({}, {{"LANG", locale}, {"LC_ALL", locale}}, logs.path / "stderr");
+        const auto compression = roadToCompression();
+        ASSERT_TRUE(compression) << "no compression screen";
+        // WM_NAME's type, its bytes as the conventions have it, and its
+        // text as a UTF-8 client reads it.
+        const std::string id = std::to_string(*compression);
+        EXPECT_EQ(e2e::sh("xprop -id " + id + " -f WM_NAME 8x WM_NAME").out,
+                  "WM_NAME(COMPOUND_TEXT) = 0x5a, 0x6f, 0x72, 0x6e, 0x65, 0x78, 0x20, 0x5b, 0x1b, 0x2d, 0x4c, 0xe1, "
+                  "0xd6, 0xd0, 0xe2, 0xd8, 0xd5, 0x20, 0xd4, 0xd8, 0xe1, 0xda, 0xde, 0xd2, 0x5d");
+        EXPECT_EQ(e2e::sh("LC_ALL=C.UTF-8 xprop -id " + id + " WM_NAME").out,
+                  "WM_NAME(COMPOUND_TEXT) = \"Zornex [сжатие дисков]\"");
+        EXPECT_EQ(e2e::sh("xprop -id " + id + " _NET_WM_NAME").out,
+                  "_NET_WM_NAME(UTF8_STRING) = \"Zornex [сжатие дисков]\"");
+        ASSERT_TRUE(activate(*compression));
+        e2e::key("alt+F4");  // the last screen: the program ends
+        ASSERT_TRUE(zornex.waitExit(e2e::left())) << "the program did not end";
+    }
 }
 
 // The clip art's SVG module is loaded by the first screen that draws it, not

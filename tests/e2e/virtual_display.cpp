@@ -184,11 +184,13 @@ void VirtualDisplay::start(const DisplayOptions& options) {
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         // -noreset: the server would otherwise reset, and refuse connections
         // meanwhile, each time its last client leaves.
-        xvfb_ = spawn(
-            {"Xvfb", ":" + n, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-             std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth),
-             "-nolisten", "tcp", "-noreset"},
-            {.inheritFd = fds[1]});
+        const std::string screen =
+            std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth);
+        std::vector<std::string> argv{"Xvfb",    ":" + n,   "-displayfd", std::to_string(fds[1]),
+                                      "-screen", "0",       screen,       "-nolisten",
+                                      "tcp",     "-noreset"};
+        if (options.maxClients > 0) argv.insert(argv.end(), {"-maxclients", std::to_string(options.maxClients)});
+        xvfb_ = spawn(argv, {.inheritFd = fds[1]});
         close(fds[1]);
         const std::optional<std::string> ready = readLine(fds[0], 30000);
         close(fds[0]);

@@ -48,6 +48,7 @@ struct DisplayOptions {
     int width = 1024, height = 768;
     int depth = 24;             // bits a pixel of the screen
     bool windowManager = true;  // openbox, waited for until it manages the screen
+    int maxClients = 0;         // the server's client limit (Xvfb -maxclients: 64 at least); 0: its default
 };
 
 class VirtualDisplay {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "runtime/qt/platform.h"
 #include "runtime/qt/qt_host.h"
 #include "runtime/tick_schedule.h"
 #include "runtime/runtime.h"
@@ -213,6 +214,29 @@ TEST_F(TimerFixture, AMinimisedOrMaximisedScreenIsPutBackAtItsFixedSize) {
         EXPECT_TRUE(test::waitFor([&] { return w->windowState() == Qt::WindowNoState; })) << int(state);
         EXPECT_TRUE(w->isVisible()) << int(state);
         EXPECT_EQ(w->size(), size) << int(state);
+    }
+}
+
+TEST(LegacyWindowName, LatinOneAsStringAndEverythingElseAsCompoundText) {
+    struct Case {
+        std::u16string title;
+        bool latin1;
+        std::string bytes;
+    } cases[] = {
+        {u"ZORNEX 2.8e (GOLD EDITION)", true, "ZORNEX 2.8e (GOLD EDITION)"},
+        {u"\u00a9 Vortel", true, "\xa9 Vortel"},
+        // ASCII on the left, ISO 8859-5 on the right half.
+        {u"Zornex [\u0441\u0436\u0430\u0442\u0438\u0435 \u0434\u0438\u0441\u043a\u043e\u0432]", false,
+         "Zornex [\x1b-L\xe1\xd6\xd0\xe2\xd8\xd5 \xd4\xd8\xe1\xda\xde\xd2]"},
+        // Latin-1's right half back after Cyrillic's; \u2116 is Cyrillic's
+        // own; an em dash is in neither, and goes in UTF-8.
+        {u"\u0416\u00a9\u0401\u2116 \u2014", false, "\x1b-L\xb6\x1b-A\xa9\x1b-L\xa1\xf0 \x1b%G\xe2\x80\x94\x1b%@"},
+        {u"\u0451\u045f\u040e", false, "\x1b-L\xf1\xff\xae"},
+    };
+    for (const Case& c : cases) {
+        bool latin1 = !c.latin1;
+        EXPECT_EQ(qt::legacyWindowName(c.title.data(), c.title.size(), &latin1), c.bytes);
+        EXPECT_EQ(latin1, c.latin1);
     }
 }
 

@@ -1,14 +1,19 @@
 // Random real Qt events for the whole program in offscreen windows, checked
 // after every event with the same rules as on the simulated host.
 //
-// How time passes: the timers keep their intervals, and nothing waits. The
-// events come from a 0 ms timer, so that between two of them Qt's loop runs
-// once and delivers whatever is due; an "advance" event sends no input and
-// lets one such turn pass. The program runs for as long as the events take,
-// a few seconds, so the long runs (the formatting's 30 s) are reached by
-// starting every other program at the next of the thirteen screens, as if
-// the road there had been taken. Which screens the events meet is thus seeded; when timers tick
-// between them is not.
+// How time passes: the events come from a 0 ms timer, so that between two
+// of them Qt's loop runs once and delivers whatever is due. Half the programs
+// (two in every four) run on the real clock: the timers keep their
+// intervals, nothing waits, and an "advance" event sends no input and lets
+// one such turn pass. The program runs for as long as the events take, a few
+// seconds, so the long runs (the formatting's 30 s) are reached by starting
+// every other program at the next of the thirteen screens, as if the road
+// there had been taken; which screens the events meet is seeded, when timers
+// tick between them is not. The other half run on the host's virtual clock,
+// which an "advance" moves on by its time as on the simulated host: there
+// the backup counts down to its end, and the compression run, left alone,
+// stacks a box on every tick up to the bound, each turn of a box's loop
+// going on with the time still owed.
 //
 // Boxes are nested loops: a click that opens one returns only once it has
 // closed. The driver's timer is re-armed before each event, so that the
@@ -18,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <QAbstractButton>
@@ -39,6 +45,14 @@ public:
         drive_.setSingleShot(true);
         QObject::connect(&drive_, &QTimer::timeout, [this] { turn(); });
     }
+    // These events in place of random ones, for one program started at
+    // `start`: a failure's events, replayed.
+    QtRandomEvents(std::string start, std::vector<fuzz::Event> script, bool virtualClock = false)
+        : QtRandomEvents(0, script.size()) {
+        script_ = std::move(script);
+        scriptStart_ = std::move(start);
+        scriptVirtual_ = virtualClock;
+    }
 
     // Runs every event; returns "" or the broken rule with what led to it.
     std::string run() {
@@ -51,7 +65,7 @@ public:
         return failure_;
     }
 
-    std::size_t events() const { return done_; }
+    std::size_t events() const { return started_; }
     double seconds() const { return seconds_; }
     std::size_t programs() const { return programs_; }
     std::size_t maxBoxes() const { return maxBoxes_; }
@@ -78,7 +92,16 @@ private:
     bool outermost() const { return levels_.size() == 1; }
 
     void step() {
-        const bool finished = !failure_.empty() || done_ >= count_;
+        // Boxes that the events inside their loops close again are counted
+        // here, as each turn meets them.
+        if (app_) maxBoxes_ = std::max(maxBoxes_, app_->host.openBoxes().size());
+        if (app_ && virtual_ && !app_->ended && !endedByRun_ && failure_.empty()) {
+            // The ticks still owed, the last "advance"'s time, come first,
+            // wherever the loop is; one that opens a box runs the next turns
+            // inside it, and they go on with the rest.
+            app_->host.advanceVirtualClock(std::chrono::nanoseconds::zero());
+        }
+        const bool finished = !failure_.empty() || started_ >= count_;
         if (finished || (app_ && app_->ended)) {
             // Let the boxes' loops unwind first; the program goes (or a new
             // one starts) only with no handler on the stack.
@@ -93,16 +116,20 @@ private:
             }
         }
         if (!app_) startProgram();
-        const fuzz::Event e = fuzz::generate(rng_, shape());
+        // Counted as it starts: while a box that it opened is open, the
+        // events after it run before it returns.
+        const fuzz::Event e = script_.empty() ? fuzz::generate(rng_, shape()) : script_[started_];
+        ++started_;
         life_.push_back(e);
         const std::string broken = apply(e);
-        ++done_;
-        if (!broken.empty()) {
-            failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(done_ - 1) + ": " + broken +
-                       "\nevents since this program started" + (natural_ ? "" : " at " + start_) + ":\n";
+        if (!broken.empty() && failure_.empty()) {
+            failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(started_ - 1) + ": " + broken +
+                       "\nevents since this program started" + (natural_ ? "" : " at " + start_) +
+                       (virtual_ ? " on the virtual clock" : "") + ":\n";
             for (std::size_t i = 0; i < life_.size(); ++i)
                 failure_ += "  " + std::to_string(i + 1) + ". " +
-                            (life_[i].act == fuzz::Act::Advance ? "one turn of the loop" : fuzz::describe(life_[i])) +
+                            (life_[i].act == fuzz::Act::Advance && !virtual_ ? "one turn of the loop"
+                                                                              : fuzz::describe(life_[i])) +
                             "\n";
         }
     }
@@ -110,11 +137,19 @@ private:
     void startProgram() {
         ++programs_;
         life_.clear();
+        endedByRun_ = endCounted_ = false;
         // Every other program starts at the splash; the others at each
         // screen in turn.
         natural_ = programs_ % 2 == 1;
         start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % 13];
+        virtual_ = (programs_ / 2) % 2 == 1;
+        if (!script_.empty()) {
+            start_ = scriptStart_;
+            natural_ = start_ == "Form4";
+            virtual_ = scriptVirtual_;
+        }
         app_ = std::make_unique<test::QtApp>();
+        if (virtual_) app_->host.useVirtualClock();
         if (start_ != "Form4") {
             (*app_)[start_].Show();
             (*app_)["Form4"].Unload();
@@ -122,14 +157,11 @@ private:
     }
 
     void endProgram() {
+        endedByRun_ = true;
         for (rt::Form* f : app_->program.runtime().forms()) f->Unload();
     }
 
-    fuzz::Shape shape() {
-        fuzz::Shape s;
-        s.boxes = int(app_->host.openBoxes().size());
-        return s;
-    }
+    fuzz::Shape shape() { return fuzz::shapeOf(app_->program, int(app_->host.openBoxes().size()), virtual_); }
 
     static QPoint pixel(QWidget* w, float x, float y) {
         return {std::min(int(x) / rt::kTwipsPerPixel, w->width() - 1), std::min(int(y) / rt::kTwipsPerPixel, w->height() - 1)};
@@ -210,7 +242,9 @@ private:
             }
             break;
         }
-        case fuzz::Act::Advance: break;  // one turn of the loop with no input
+        case fuzz::Act::Advance:  // on the real clock, one turn of the loop with no input
+            if (virtual_) a.host.advanceVirtualClock(std::chrono::milliseconds(e.ms));
+            break;
         case fuzz::Act::Close:
             if (rt::Form* f = fuzz::screenOf(a.program, e)) {
                 o.lastTarget = f->name();
@@ -218,7 +252,14 @@ private:
             }
             break;
         }
+        // The events whose boxes were open when the run ended the program
+        // return to nothing that is theirs to judge.
+        if (endedByRun_) return "";
         o.ended = a.ended;
+        // The screen with the keyboard as the window system says now: the
+        // events that ran inside a box's loop before this one returned saw
+        // another, and the activation of the next may still be on its way.
+        o.active = nullptr;
         o.activeKnown = false;
         if (auto* fw = qobject_cast<rt::qt::FormWindow*>(QApplication::activeWindow())) {
             o.active = &fw->form();
@@ -226,7 +267,10 @@ private:
         }
         maxBoxes_ = std::max(maxBoxes_, a.host.openBoxes().size());
         for (const rt::Form* f : fuzz::shownScreens(a.program)) seen_.insert(f->name());
-        if (o.ended) endings_[o.lastTarget]++;
+        if (o.ended && !endCounted_) {
+            endCounted_ = true;
+            endings_[o.lastTarget]++;
+        }
         std::string broken = fuzz::check(a.program, o);
         if (broken.empty()) broken = checkWindows(a);
         return broken;
@@ -258,16 +302,25 @@ private:
     QEventLoop* outer_ = nullptr;
     std::vector<int> levels_;
     std::unique_ptr<test::QtApp> app_;
-    bool natural_ = true;
+    bool natural_ = true, virtual_ = false, scriptVirtual_ = false;
+    bool endedByRun_ = false, endCounted_ = false;
     std::string start_;
     std::vector<fuzz::Event> life_;
     fuzz::Observed last_;
-    std::size_t done_ = 0, programs_ = 0, maxBoxes_ = 0;
+    std::size_t started_ = 0, programs_ = 0, maxBoxes_ = 0;
     double seconds_ = 0;
     std::string failure_;
     std::set<std::string> seen_;
     std::map<std::string, int> endings_;
+    std::vector<fuzz::Event> script_;
+    std::string scriptStart_;
 };
+
+fuzz::Event key(fuzz::Act act) {
+    fuzz::Event e;
+    e.act = act;
+    return e;
+}
 
 }  // namespace
 
@@ -291,4 +344,52 @@ TEST(QtRandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
     EXPECT_EQ(r.seen().size(), 13u) << "every screen met";
     EXPECT_GT(r.maxBoxes(), 0u) << "boxes opened";
     EXPECT_GT(r.endings().size(), 2u) << "the program ended in several ways";
+    if (count < 100000) return;
+    // A long run leaves the compression run alone somewhere on the virtual
+    // clock for long enough.
+    EXPECT_EQ(r.maxBoxes(), rt::Runtime::kMaxOpenBoxes) << "boxes stacked up to the bound";
+}
+
+// Short lists of events from the compression screen: two that once broke
+// the rules on this host only, and its run left to stack boxes on the
+// virtual clock.
+TEST(QtRandomEvents, ShortListsFromTheCompressionScreen) {
+    using fuzz::Act;
+    const fuzz::Event press = key(Act::Press), tab = key(Act::Tab), dismiss = key(Act::Dismiss);
+    auto advance = [](std::int64_t ms) {
+        fuzz::Event e = key(Act::Advance);
+        e.ms = ms;
+        return e;
+    };
+    fuzz::Event okOnTop = dismiss;
+    okOnTop.back = true;  // a click on OK of the box in front
+    struct Case {
+        const char* what;
+        std::vector<fuzz::Event> events;
+        bool virtualClock;
+        std::size_t boxes;                  // most open at once
+        std::optional<bool> backAtOptions;  // where the run's end is sure to come after the way back, or before it
+    } cases[] = {
+        // Space on "Запустить", Tab, Space on "Выйти": the box, then back to
+        // the options screen once it is dismissed.
+        {"a box that a key opened, dismissed", {press, tab, press, dismiss}, false, 1, true},
+        // The run's last event opens a box, and the run ends the program
+        // with the box open.
+        {"the last event opens a box", {press, tab, press}, false, 1, false},
+        // 13 s after "Запустить": the fatal box at 12.58 s and one more at
+        // 12.92 s on it; OK on the top one leaves with both, as the box's
+        // loop unwinds (before or after the next event).
+        {"two fatal boxes, OK on the top one", {press, advance(13000), okOnTop, tab}, true, 2, std::nullopt},
+        // Ten minutes: a box a tick up to the bound, then the ticks held.
+        {"ten minutes of fatal boxes", {press, advance(600000)}, true, rt::Runtime::kMaxOpenBoxes, false},
+    };
+    for (const Case& c : cases) {
+        QtRandomEvents r("drvspase", c.events, c.virtualClock);
+        EXPECT_EQ(r.run(), "") << c.what;
+        EXPECT_EQ(r.events(), c.events.size()) << c.what;
+        EXPECT_EQ(r.maxBoxes(), c.boxes) << c.what;
+        if (c.backAtOptions) {
+            EXPECT_EQ(r.seen().count("Form3"), *c.backAtOptions ? 1u : 0u) << c.what;
+        }
+    }
 }

@@ -35,6 +35,7 @@ struct FakeSession {
     std::set<std::string> answering{"xcb", "wayland"};
     std::set<std::string> fewColours{};  // answering, but of too few colours
     std::vector<std::string> probed;     // displays asked, in order
+    std::map<std::string, std::string> refusing{};  // there, refusing the connection with these words
 
     Session session() {
         return {
@@ -44,8 +45,9 @@ struct FakeSession {
             },
             .hasPlugin = [this](const std::string& p) { return plugins.count(p) > 0; },
             .answers =
-                [this](const std::string& p) {
+                [this](const std::string& p) -> rt::qt::DisplayReply {
                     probed.push_back(p);
+                    if (refusing.count(p)) return {DisplayAnswer::Refused, refusing[p]};
                     if (!answering.count(p)) return DisplayAnswer::Silent;
                     return fewColours.count(p) ? DisplayAnswer::FewColours : DisplayAnswer::Answers;
                 },
@@ -60,6 +62,7 @@ struct Case {
     std::string platform;  // chosen, or empty
     std::string problem;   // a part of the line, when none is chosen
     std::set<std::string> fewColours = {};
+    std::string refusal = {};  // what the X server says as it refuses
 };
 
 
@@ -104,9 +107,18 @@ TEST(Desktop, OnlyTheDesktopsOwnPlatformThatAnswers) {
          "the X display \":3\" has too few colours", x11},
         {"an X screen of 256 colours, Wayland beside it", {{"DISPLAY", ":3"}, {"WAYLAND_DISPLAY", "w"}}, both, both,
          "wayland", "", x11},
+        {"an X server at its client limit",
+         {{"DISPLAY", ":4"}},
+         both,
+         both,
+         "",
+         "the X display \":4\" refuses the connection (the X server says: \"Maximum number of clients reached\")",
+         {},
+         "Maximum number of clients reached"},
     };
     for (const Case& c : cases) {
         FakeSession s{c.env, c.plugins, c.answering, c.fewColours, {}};
+        if (!c.refusal.empty()) s.refusing["xcb"] = c.refusal;
         const DesktopChoice choice = chooseDesktop(s.session());
         EXPECT_EQ(choice.platform, c.platform) << c.what;
         if (c.platform.empty()) {
@@ -146,7 +158,7 @@ using vdisplay::SilentSocket;
 std::optional<DisplayAnswer> answerOf(const std::string& platform) {
     auto result = std::make_shared<std::promise<DisplayAnswer>>();
     std::future<DisplayAnswer> answer = result->get_future();
-    std::thread([result, platform] { result->set_value(rt::qt::thisSession().answers(platform)); }).detach();
+    std::thread([result, platform] { result->set_value(rt::qt::thisSession().answers(platform).answer); }).detach();
     if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return std::nullopt;
     return answer.get();
 }

@@ -31,12 +31,7 @@ public:
 
     Shape shape() {
         restartIfEnded();
-        Shape s;
-        s.boxes = int(app_->host.boxCount());
-        rt::Form& save = (*app_)["save"];
-        s.backupCounting = save.loaded() && save.peek("Timer1")->Enabled();
-        s.minutesLeft = app_->m().MinutesLeft;
-        return s;
+        return shapeOf(app_->program, int(app_->host.boxCount()), true);
     }
 
     // Runs one event and checks every rule; "" when they hold. `what`

@@ -7,8 +7,10 @@
 // generator. Each program starts at the splash (the page has no way to
 // start elsewhere), and one that has ended is loaded anew. An "advance" runs
 // the clock at most 3 s on, since every 5 ms tick of the credits costs the
-// clock a callback. ZORNEX_RANDOM_SEED and ZORNEX_WEB_RANDOM_EVENTS choose
-// another run.
+// clock a callback; on the compression screen alone (which never leads to
+// the credits by itself) it runs the whole time, so that the run left alone
+// stacks a box on every tick up to the bound. ZORNEX_RANDOM_SEED and
+// ZORNEX_WEB_RANDOM_EVENTS choose another run.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -161,7 +163,8 @@ test("every rule the page shows holds after every real event", async () => {
           const r = await b.locator(".btn").boundingBox();
           if (r) await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
         } else if (e.act === "advance") {
-          await page.clock.runFor(Math.min(e.ms, 3000));
+          const compressing = now.screens.length > 0 && now.screens.every((x) => x.name === "drvspase");
+          await page.clock.runFor(compressing ? e.ms : Math.min(e.ms, 3000));
         } else if (e.act === "close" && scr) {
           const close = s.screen(page, scr.name).locator(".titlebar .close");
           const r = (await close.count()) ? await close.boundingBox() : null;

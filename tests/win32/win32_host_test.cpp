@@ -283,6 +283,38 @@ TEST(Win32Host, ClickAndKeyboardPressReachTheButtonOnce) {
     form.Unload();
 }
 
+// The tests' pointer lands on the pixel it is sent to, every row and column
+// of a screen, its edges included: the random checker judges a click by the
+// control the layer finds there.
+TEST(Win32Host, ThePointerLandsOnThePixelItIsSentTo) {
+    Runtime runtime{host()};
+    Form form{runtime, mouseDesign()};
+    form.Show();
+    HWND w = host().window(form);
+    RECT client{};
+    GetClientRect(w, &client);
+    std::vector<std::string> missed;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x : {0, int(client.right) / 2, int(client.right) - 1}) {
+            POINT want{x, y};
+            ClientToScreen(w, &want);
+            w32test::pointerTo(w, x, y);
+            POINT at{};
+            const bool there = pumpUntil(
+                [&] {
+                    GetCursorPos(&at);
+                    return at.x == want.x && at.y == want.y;
+                },
+                2s);
+            if (!there && missed.size() < 5)
+                missed.push_back(std::to_string(x) + "," + std::to_string(y) + " landed at " +
+                                 std::to_string(at.x - want.x + x) + "," + std::to_string(at.y - want.y + y));
+        }
+    }
+    EXPECT_EQ(missed, std::vector<std::string>{});
+    form.Unload();
+}
+
 // Space as Windows' own buttons take it: pressed while held (repeats
 // included), clicked once when let go.
 TEST(Win32Host, SpaceHeldOnAButtonShowsItPressedAndClicksOnlyOnRelease) {

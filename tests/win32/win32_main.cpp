@@ -161,9 +161,13 @@ void pointerTo(HWND w, int x, int y) {
     ClientToScreen(w, &p);
     INPUT in{};
     in.type = INPUT_MOUSE;
-    // Absolute coordinates run from 0 to 65535 across the screen.
-    in.mi.dx = LONG((p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
-    in.mi.dy = LONG((p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+    // Absolute coordinates run from 0 to 65535 across the screen, and the
+    // system takes a pixel back from them by rounding down: aimed at the
+    // pixel's centre, for rounded to the nearest a point could land on the
+    // pixel before it (a click on a control's first row met the row above).
+    const long width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = LONG(((2L * p.x + 1) * 65536) / (2 * width));
+    in.mi.dy = LONG(((2L * p.y + 1) * 65536) / (2 * height));
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &in, sizeof in);
 }

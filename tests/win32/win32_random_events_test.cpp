@@ -6,11 +6,15 @@
 // window messages (the window manager's close, a box closed as the host
 // closes one); each event is checked once its input has been taken. The
 // events come from a thread timer, so that they go on inside the nested loop
-// of an open box. Time is real: an "advance" lets up to 50 ms pass, so the
-// long runs are reached by starting every other program at the next of the
-// thirteen screens. Real input is slow here, so the run is short
-// (ZORNEX_WIN32_RANDOM_EVENTS chooses another length, ZORNEX_RANDOM_SEED
-// another seed).
+// of an open box. Half the programs (two in every four) run on the real
+// clock: an "advance" lets up to 50 ms pass, so the long runs are reached by
+// starting every other program at the next of the thirteen screens. The
+// other half run on the host's virtual clock, which an "advance" moves on by
+// its time as on the simulated host: the backup counts down to its end, and
+// the compression run, left alone, stacks a box on every tick up to the
+// bound, each turn of a box's loop going on with the time still owed. Real
+// input is slow here, so the run is short (ZORNEX_WIN32_RANDOM_EVENTS
+// chooses another length, ZORNEX_RANDOM_SEED another seed).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +24,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
 #include "runtime/form.h"
@@ -45,6 +51,14 @@ void sendButton(bool down) {
 class Win32RandomEvents {
 public:
     Win32RandomEvents(std::uint64_t seed, std::size_t count) : seed_(seed), count_(count), rng_(seed) {}
+    // These events in place of random ones, for one program started at
+    // `start`: a failure's events, replayed.
+    Win32RandomEvents(std::string start, std::vector<fuzz::Event> script, bool virtualClock)
+        : Win32RandomEvents(0, script.size()) {
+        script_ = std::move(script);
+        scriptStart_ = std::move(start);
+        scriptVirtual_ = virtualClock;
+    }
 
     // Runs every event; "" or the broken rule with what led to it.
     std::string run() {
@@ -57,13 +71,15 @@ public:
             // itself then) or the run is over.
             w32test::pumpUntil([&] { return (ended_ && !pending_) || done_ >= count_ || !failure_.empty(); }, 600s);
             KillTimer(nullptr, timer_);
-            // Unwinds the boxes' loops before the screens go.
+            // Unwinds the boxes' loops before the screens go: up to the
+            // bound's worth.
             for (HWND b : host().openBoxes()) PostMessageW(b, WM_COMMAND, IDOK, 0);
-            w32test::pumpUntil([] { return host().openBoxes().empty(); }, 5s);
+            w32test::pumpUntil([] { return host().openBoxes().empty(); }, 60s);
             for (rt::Form* f : program_->runtime().forms())
                 if (f->loaded()) f->Unload();
             w32test::pumpFor(20ms);
             program_.reset();
+            if (virtual_) host().useVirtualClock(false);
         }
         host().setQuitHandler([] {});
         seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -93,6 +109,14 @@ private:
         pending_ = false;
         natural_ = programs_ % 2 == 1;
         start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % 13];
+        virtual_ = (programs_ / 2) % 2 == 1;
+        if (!script_.empty()) {
+            start_ = scriptStart_;
+            natural_ = start_ == "Form4";
+            virtual_ = scriptVirtual_;
+        }
+        owed_ = {};
+        if (virtual_) host().useVirtualClock(true);
         program_ = std::make_unique<app::Program>(host());
         host().setQuitHandler([this] { ended_ = true; });
         program_->start();
@@ -106,7 +130,21 @@ private:
     // One turn: check the event in flight once its input is taken, or send
     // the next one.
     void turn() {
-        if (busy_ || done_ >= count_ || !failure_.empty()) return;
+        if (busy_) return;
+        if (done_ >= count_ || !failure_.empty()) {
+            // The run is over: the boxes' loops unwind from inside, down to
+            // run().
+            for (HWND b : host().openBoxes()) PostMessageW(b, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        if (virtual_ && !ended_) {
+            // The time still owed, the last "advance"'s, passes first; a
+            // tick that opens a box runs the next turns inside it, and they
+            // go on with the rest.
+            maxBoxes_ = std::max(maxBoxes_, host().openBoxes().size());
+            host().advanceVirtualClock(std::exchange(owed_, std::chrono::nanoseconds::zero()));
+            if (busy_ || done_ >= count_ || !failure_.empty()) return;
+        }
         busy_ = true;
         if (pending_) {
             // The event that ended the program is checked too.
@@ -115,7 +153,7 @@ private:
                 checkEvent();
             }
         } else if (!ended_) {
-            const fuzz::Event e = fuzz::generate(rng_, shape());
+            const fuzz::Event e = script_.empty() ? fuzz::generate(rng_, shape()) : script_[done_];
             life_.push_back(e);
             apply(e);
             pending_ = true;
@@ -123,11 +161,7 @@ private:
         busy_ = false;
     }
 
-    fuzz::Shape shape() {
-        fuzz::Shape s;
-        s.boxes = int(host().openBoxes().size());
-        return s;
-    }
+    fuzz::Shape shape() { return fuzz::shapeOf(*program_, int(host().openBoxes().size()), virtual_); }
 
     // The screen whose window a point of the screen lies in, if any.
     rt::Form* formAt(POINT p) {
@@ -199,7 +233,13 @@ private:
             }
             break;
         }
-        case fuzz::Act::Advance: wait = std::chrono::milliseconds(std::min<std::int64_t>(e.ms, 50)); break;
+        case fuzz::Act::Advance:
+            if (virtual_) {
+                owed_ = std::chrono::milliseconds(e.ms);
+            } else {
+                wait = std::chrono::milliseconds(std::min<std::int64_t>(e.ms, 50));
+            }
+            break;
         case fuzz::Act::Close:
             if (rt::Form* f = fuzz::screenOf(p, e)) {
                 o.lastTarget = f->name();
@@ -227,7 +267,8 @@ private:
         ++done_;
         if (broken.empty()) return;
         failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(done_ - 1) + ": " + broken +
-                   "\nevents since this program started" + (natural_ ? "" : " at " + start_) + ":\n";
+                   "\nevents since this program started" + (natural_ ? "" : " at " + start_) +
+                   (virtual_ ? " on the virtual clock" : "") + ":\n";
         for (std::size_t i = 0; i < life_.size(); ++i)
             failure_ += "  " + std::to_string(i + 1) + ". " + fuzz::describe(life_[i]) + "\n";
     }
@@ -253,7 +294,10 @@ private:
     fuzz::Rng rng_;
     UINT_PTR timer_ = 0;
     std::unique_ptr<app::Program> program_;
-    bool ended_ = false, natural_ = true, pending_ = false, busy_ = false;
+    bool ended_ = false, natural_ = true, pending_ = false, busy_ = false, virtual_ = false, scriptVirtual_ = false;
+    std::chrono::nanoseconds owed_{};
+    std::vector<fuzz::Event> script_;
+    std::string scriptStart_;
     std::chrono::steady_clock::time_point settleAt_;
     std::string start_;
     std::vector<fuzz::Event> life_;
@@ -285,4 +329,41 @@ TEST(Win32RandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
     EXPECT_EQ(r.events(), count);
     EXPECT_GT(r.seen().size(), 6u) << "the run met many of the screens";
     EXPECT_FALSE(r.endings().empty()) << "the programs that ended were checked at their end";
+    if (count < 20000) return;
+    // A long run leaves the compression run alone somewhere on the virtual
+    // clock for long enough.
+    EXPECT_EQ(r.maxBoxes(), rt::Runtime::kMaxOpenBoxes) << "boxes stacked up to the bound";
+}
+
+namespace {
+
+fuzz::Event event(fuzz::Act act, std::int64_t ms = 0) {
+    fuzz::Event e;
+    e.act = act;
+    e.ms = ms;
+    return e;
+}
+
+}  // namespace
+
+// The compression run left alone on the virtual clock: a box on every tick,
+// each in the loop of the one before, up to the bound.
+TEST(Win32RandomEvents, TheCompressionRunStacksBoxesUpToTheBound) {
+    using fuzz::Act;
+    struct Case {
+        const char* what;
+        std::vector<fuzz::Event> events;
+        std::size_t boxes;  // most open at once
+    } cases[] = {
+        // 13 s after "Запустить": the fatal box at 12.58 s and one more at
+        // 12.92 s on it; a key closes the top one, and both go.
+        {"two fatal boxes", {event(Act::Press), event(Act::Advance, 13000), event(Act::Press), event(Act::Tab)}, 2},
+        {"ten minutes of fatal boxes", {event(Act::Press), event(Act::Advance, 600000)}, rt::Runtime::kMaxOpenBoxes},
+    };
+    for (const Case& c : cases) {
+        Win32RandomEvents r("drvspase", c.events, true);
+        EXPECT_EQ(r.run(), "") << c.what;
+        EXPECT_EQ(r.events(), c.events.size()) << c.what;
+        EXPECT_EQ(r.maxBoxes(), c.boxes) << c.what;
+    }
 }
