@@ -165,6 +165,83 @@ TEST(Options, AFingerSeesExitVanishAndTheHelpOfWhatItTaps) {
     EXPECT_EQ(app.host.focus(), f.peek("Option3"));
 }
 
+// What a press aimed at a control does, by the pointer that makes it: a
+// mouse and a pen that hovered came over the control before they pressed;
+// a finger, and a pen that did not hover, arrive with the press.
+TEST(Pointers, EachKindAimedAtExitFormatExitOfTheOptionsAndAnOptionsHelp) {
+    enum class Aim { Exit, Format, Vanishing, Help };
+    struct Case {
+        rt::Pointer kind;
+        bool hovered;
+        Aim aim;
+        Names loaded;       // the screens open after the press and release
+        const char* focus;  // the aimed-at screen's focus, where it is still open
+    };
+    using rt::Pointer;
+    const Case cases[] = {
+        // EXIT runs from the pointer as it comes: a mouse's press then lands
+        // on FORMAT C:, which took EXIT's place; a finger's press is none.
+        {Pointer::Mouse, true, Aim::Exit, {"Form3"}, nullptr},
+        {Pointer::Pen, true, Aim::Exit, {"Form3"}, nullptr},
+        {Pointer::Pen, false, Aim::Exit, {"Form2"}, "Command1"},
+        {Pointer::Touch, false, Aim::Exit, {"Form2"}, "Command1"},
+        // FORMAT C: stays where it is: every pointer goes on.
+        {Pointer::Mouse, true, Aim::Format, {"Form3"}, nullptr},
+        {Pointer::Pen, false, Aim::Format, {"Form3"}, nullptr},
+        {Pointer::Touch, false, Aim::Format, {"Form3"}, nullptr},
+        // "Выход" vanishes under every pointer and is never pressed.
+        {Pointer::Mouse, true, Aim::Vanishing, {"Form3"}, "Option2"},
+        {Pointer::Pen, false, Aim::Vanishing, {"Form3"}, "Option2"},
+        {Pointer::Touch, false, Aim::Vanishing, {"Form3"}, "Option2"},
+        // An option's help shows as the pointer comes; the option stays put,
+        // so the press selects it.
+        {Pointer::Mouse, true, Aim::Help, {"Form3"}, "Option3"},
+        {Pointer::Pen, false, Aim::Help, {"Form3"}, "Option3"},
+        {Pointer::Touch, false, Aim::Help, {"Form3"}, "Option3"},
+    };
+    const char* const names[] = {"EXIT", "FORMAT C:", "Выход", "the third option"};
+    const char* const keys[] = {"Command1", "Command2", "Command3", "Option3"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(rt::toString(c.kind)) + (c.hovered ? " that hovered" : "") + " aimed at " +
+                     names[int(c.aim)]);
+        SimApp app;
+        const bool options = c.aim == Aim::Vanishing || c.aim == Aim::Help;
+        if (options) {
+            toOptions(app);
+        } else {
+            toMainScreen(app);
+        }
+        rt::Form& f = app[options ? "Form3" : "Form2"];
+        const char* const aimed = keys[int(c.aim)];
+        ASSERT_EQ(app.host.focus(), f.peek(options ? "Option2" : "Command1")) << "where each screen opens its focus";
+        const rt::Control& target = *f.peek(aimed);
+        float x, y;
+        rt::clientOrigin(target, x, y);
+        x += target.Width() / 2;
+        y += target.Height() / 2;
+        if (c.hovered) app.host.moveAt(f, x, y, c.kind);
+        app.host.pointerDown(f, x, y, c.kind);
+        app.host.pointerUp(f, x, y);
+        EXPECT_EQ(app.loaded(), c.loaded);
+        EXPECT_TRUE(app.host.boxes().empty());
+        EXPECT_EQ(app.host.beeps(), 0) << "EXIT is never pressed";
+        if (!c.focus) continue;
+        EXPECT_EQ(app.host.focus(), f.peek(c.focus));
+        switch (c.aim) {
+        case Aim::Exit:
+            EXPECT_EQ(leftOf(f, "Command1"), 4200.0f) << "EXIT jumped to FORMAT C:'s place";
+            EXPECT_EQ(leftOf(f, "Command2"), 240.0f);
+            break;
+        case Aim::Vanishing: EXPECT_FALSE(f.peek("Command3")->Visible()); break;
+        case Aim::Help:
+            EXPECT_EQ(f.peek("Lbl")->Caption(), "Пропустить нулевую дорожку для дальнейшего ее использования системой.");
+            EXPECT_TRUE(f.peek("Option3")->Selected());
+            break;
+        case Aim::Format: break;
+        }
+    }
+}
+
 TEST(MainScreen, LinkLightsUpUnderThePointerAndCrashesOnClick) {
     SimApp app;
     toMainScreen(app);
