@@ -107,6 +107,23 @@ var ZLoad = (function () {
   // a face, compiling the program, reading the scripts) holds that frame up.
   const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
   const shown = picture.then(painted);
+  // The program's code is compiled and its scripts read once that frame is
+  // on the screen, not merely drawn: work begun earlier holds up its
+  // presentation (the one file from disk, whose blocks are all in at once,
+  // showed its picture a frame or two later). Chromium says when it is, by
+  // the largest paint of the picture; elsewhere, and should it never say
+  // (it says nothing after an input), soon after the frame.
+  const client = first && first.querySelector(".client");
+  const paints = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+  const onScreen = !client || !first.dataset.picture || !paints.includes("largest-contentful-paint") ? shown
+    : shown.then(() => new Promise((resolve) => {
+      const seen = new PerformanceObserver((list) => {
+        if (list.getEntries().some((e) => e.element === client && e.url)) done();
+      });
+      const done = () => { seen.disconnect(); resolve(); };
+      seen.observe({ type: "largest-contentful-paint", buffered: true });
+      setTimeout(done, 200);
+    }));
   // The face comes in beside the picture (the page preloads it) and is read
   // once the picture is shown; the captions then.
   const splashFonts = blocked ? Promise.resolve() : shown.then(() => loadFaces((f) => splashFaces.includes(f)));
@@ -145,7 +162,7 @@ var ZLoad = (function () {
   // What the page runs afterwards: files beside the served page, fetched;
   // scripts at the one file's end, which wait for it (define).
   const later = document.getElementById("later");
-  const rest = Promise.all([shown, parsed]);
+  const rest = Promise.all([onScreen, parsed]);
   const defined = new Map();
   function define(name, run) { defined.set(name, run); }
 
