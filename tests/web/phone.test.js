@@ -70,8 +70,8 @@ for (const phone of phones) {
   });
 }
 
-test("the main road by taps at 390 x 844: EXIT runs from the finger, a tap on FORMAT C: goes on", async () => {
-  await session.withPage(on(phones[1]), async ({ page, errors }) => {
+for (const phone of phones) test(`the main road by taps at ${phone.name}: EXIT runs from the finger, a tap on FORMAT C: goes on`, async () => {
+  await session.withPage(on(phone), async ({ page, errors }) => {
     const tap = async (locator) => {
       const at = await s.centre(locator);
       await page.touchscreen.tap(at.x, at.y);
@@ -97,7 +97,7 @@ test("the main road by taps at 390 x 844: EXIT runs from the finger, a tap on FO
     await s.screen(page, "Form3").waitFor();
     await tap(s.control(page, "Form3", "Command2"));
     await s.screen(page, "format").waitFor();
-    await checkWhole(page, "the formatting run");
+    await checkWhole(page, `${phone.name} the formatting run`);
     assert.deepEqual(errors, []);
   });
 });
@@ -116,3 +116,32 @@ test("turned from 390 x 844 to 844 x 390, the main screen is fitted and centred 
     assert.deepEqual(errors, []);
   });
 });
+
+// A desktop browser's window keeps the desktop as it always was: on every
+// screen and box nothing is scaled, each window at the program's own pixels
+// (the pictures of baselines.test.js are taken at 1024 x 768).
+for (const viewport of [{ width: 1024, height: 768 }, { width: 1920, height: 1080 }]) {
+  test(`nothing scaled on a desktop's ${viewport.width} x ${viewport.height}, on every screen`, async () => {
+    const stops = [];
+    await session.tour({ viewport }, async (page, stop) => {
+      const r = await page.evaluate(() => ({
+        scale: ZDesktop.scale,
+        transform: getComputedStyle(document.getElementById("desktop")).transform,
+        area: ZDesktop.area,
+        view: { width: innerWidth, height: innerHeight },
+      }));
+      assert.equal(r.scale, 1, `${stop.name}: the desktop's scale`);
+      assert.equal(r.transform, "none", `${stop.name}: the desktop drawn untransformed`);
+      assert.deepEqual(r.area, r.view, `${stop.name}: the work area is the whole page`);
+      const win = await checkWhole(page, `${viewport.width} x ${viewport.height} ${stop.name}`);
+      if (!stop.box) {
+        const d = (await s.designs(page)).find((x) => x.name === stop.screen);
+        const w = win.wins.find((x) => x.name === stop.screen);
+        assert.deepEqual([w.client.width, w.client.height], [Math.round(d.clientWidth / 15), Math.round(d.clientHeight / 15)],
+          `${stop.name}: its client area at the design's size`);
+      }
+      stops.push(stop.name);
+    });
+    assert.ok(stops.includes("Formlast") && stops.includes("save2-run"), `the whole tour: ${stops}`);
+  });
+}

@@ -10,6 +10,7 @@ reached, the page's errors, and every request for the program's code.
 """
 import json
 import sys
+import time
 
 import gi
 
@@ -74,7 +75,9 @@ def main():
         view.evaluate_javascript(js, -1, None, None, None, finished)
 
     steps = [("wait", "Form4")] + [s for screen, control, to in ROAD for s in (("press", screen, control), ("wait", to))]
-    state = {"i": 0, "tries": 0}
+    # Each screen is awaited within one generous limit of its own.
+    limit = 30.0
+    state = {"i": 0, "since": time.monotonic()}
 
     def step():
         if state["i"] >= len(steps):
@@ -87,17 +90,16 @@ def main():
                 if v == "yes":
                     seen["reached"].append(kind[1])
                     advance()
-                elif state["tries"] > 300:
-                    fail(f"{kind[1]} never shown")
+                elif time.monotonic() - state["since"] > limit:
+                    fail(f"{kind[1]} not shown within {limit:.0f} s")
                 else:
-                    state["tries"] += 1
                     GLib.timeout_add(50, step)
             run(SHOWN % kind[1], shown)
         return False
 
     def advance():
         state["i"] += 1
-        state["tries"] = 0
+        state["since"] = time.monotonic()
         GLib.idle_add(step)
 
     def fail(why):
@@ -116,7 +118,7 @@ def main():
 
     view.connect("load-changed", lambda v, e: e == WebKit2.LoadEvent.COMMITTED and GLib.timeout_add(50, step) and False)
     view.load_uri(url)
-    GLib.timeout_add_seconds(60, lambda: (seen["errors"].append("timed out"), Gtk.main_quit()))
+    GLib.timeout_add_seconds(100, lambda: (seen["errors"].append("timed out"), Gtk.main_quit()))
     Gtk.main()
     print(json.dumps(seen))
 
