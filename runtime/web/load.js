@@ -110,15 +110,15 @@ var ZLoad = (function () {
   // The program's code is compiled and its scripts read once that frame is
   // on the screen, not merely drawn: work begun earlier holds up its
   // presentation (the one file from disk, whose blocks are all in at once,
-  // showed its picture a frame or two later). Chromium says when it is, by
-  // the largest paint of the picture; elsewhere, and should it never say
-  // (it says nothing after an input), soon after the frame.
-  const client = first && first.querySelector(".client");
+  // showed its picture a frame or two later). A browser that reports the
+  // largest paints says when it is (the picture is the first screen's only
+  // one); elsewhere, and should it never say (nothing is reported after an
+  // input), soon after the frame.
   const paints = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
-  const onScreen = !client || !first.dataset.picture || !paints.includes("largest-contentful-paint") ? shown
+  const onScreen = !first || !first.dataset.picture || !paints.includes("largest-contentful-paint") ? shown
     : shown.then(() => new Promise((resolve) => {
       const seen = new PerformanceObserver((list) => {
-        if (list.getEntries().some((e) => e.element === client && e.url)) done();
+        if (list.getEntries().some((e) => e.url)) done();
       });
       const done = () => { seen.disconnect(); resolve(); };
       seen.observe({ type: "largest-contentful-paint", buffered: true });
