@@ -145,3 +145,33 @@ for (const viewport of [{ width: 1024, height: 768 }, { width: 1920, height: 108
     assert.ok(stops.includes("Formlast") && stops.includes("save2-run"), `the whole tour: ${stops}`);
   });
 }
+
+// Scaled down, the desktop goes a little further where that puts each of the
+// program's pixels on a whole number of device pixels (text stays sharp),
+// and no further than that costs: at 320 pixels wide the splash and the main
+// screen are drawn at two device pixels a pixel (2/3 of 3); at 390 that would
+// take a quarter off, and the widest window fills the width instead.
+test("scaled down, on whole device pixels where that costs little", async () => {
+  const cases = [
+    { phone: phones[0], whole: true },
+    { phone: phones[1], whole: false },
+  ];
+  for (const { phone, whole } of cases) {
+    await session.withPage(on(phone), async ({ page, errors }) => {
+      for (const screen of ["Form4", "Form2"]) {
+        if (screen === "Form2") await s.toMainScreen(page);
+        const r = await checkWhole(page, `${phone.name} ${screen}`);
+        const dpr = await page.evaluate(() => devicePixelRatio);
+        const w = r.wins.find((x) => x.name === screen);
+        const where = `${phone.name} ${screen}: scale ${r.scale}`;
+        if (whole) {
+          assert.equal(r.scale * dpr, 2, `${where}, two device pixels a pixel`);
+        } else {
+          assert.ok(Math.abs(r.scale * dpr - Math.round(r.scale * dpr)) > 0.1, `${where}, not snapped`);
+          assert.ok(Math.abs(w.right - w.x - r.view.width) < 0.01, `${where}: the window fills the width (${w.right - w.x})`);
+        }
+      }
+      assert.deepEqual(errors, []);
+    });
+  }
+});
