@@ -19,6 +19,7 @@
 #include "runtime/text_layout.h"
 #include "runtime/units.h"
 #include "runtime/web/json.h"
+#include "runtime/web/page_look.h"
 #include "runtime/window_place.h"
 
 namespace rt::web {
@@ -37,9 +38,6 @@ std::string css(const Color& c) {
 double px(float twips) { return double(twipsToPixels(twips)); }
 double exact(float twips) { return double(twips) / kTwipsPerPixel; }
 
-// The page's window around a client area: the classic dialog's frame.
-FrameMargins frameOf(const FormDesign& d) { return d.border == FormBorder::None ? FrameMargins{} : kDialogFrame; }
-
 // The layer's keys by the page's names for them (KeyboardEvent.key).
 Key keyOf(std::string_view name) {
     static const std::pair<std::string_view, Key> names[] = {
@@ -51,21 +49,20 @@ Key keyOf(std::string_view name) {
     return Key::Other;
 }
 
+// The page's kinds of pointer (Pointer Events' pointerType, page/screens.js).
+Pointer pointerOf(int kind) { return kind == 2 ? Pointer::Touch : kind == 1 ? Pointer::Pen : Pointer::Mouse; }
+
 double now() { return emscripten_get_now(); }  // ms, the page's monotonic clock
 TickSchedule::Time nowTime() { return std::chrono::nanoseconds(std::llround(now() * 1e6)); }
 
 EM_JS(double, zpDeviceScale, (), { return window.devicePixelRatio || 1; });
 
-// The page's faces: the bitmap strikes as outline fonts of square pixels
-// (each of their pixels a block at a whole device scale) and Tahoma; the
-// page's scale as the browser has it when the program starts.
-const FaceSet& pageFaces() {
-    static const FaceSet faces{[](int pixels, bool) { return pixels == 11 || pixels == 13 || pixels == 16; },
-                               [] { return true; }, zpDeviceScale()};
-    return faces;
+// The page's faces at the page's scale as the browser has it when the
+// program starts.
+FontPlan planOf(const FontSpec& f) {
+    static const FaceSet faces = pageFaces(zpDeviceScale());
+    return planFont(f, faces);
 }
-
-FontPlan planOf(const FontSpec& f) { return planFont(f, pageFaces()); }
 
 void plan(Json& j, const FontPlan& p) {
     j.open('{')
@@ -101,15 +98,6 @@ std::string placedText(std::string_view text, const std::vector<LineSpan>& spans
     return j.text();
 }
 
-// The dots of a focus rectangle as an SVG path of one-pixel squares.
-std::string dotsPath(const PixelRect& ring) {
-    std::string d;
-    for (int y = ring.y; y < ring.y + ring.height; ++y)
-        for (int x = ring.x; x < ring.x + ring.width; ++x)
-            if (look::isFocusDot(ring, x, y)) d += "M" + std::to_string(x) + " " + std::to_string(y) + "h1v1h-1z";
-    return d;
-}
-
 // Runs of pixels as SVG paths, the pen's and the fill's.
 void runsPaths(Json& j, const std::vector<look::Run>& runs) {
     std::string pen, fill;
@@ -127,12 +115,6 @@ std::string blocksJson(const Control& c) {
     for (const PixelRect& b : bar.blocks)
         out += (out.size() > 1 ? ",[" : "[") + std::to_string(b.x) + "," + std::to_string(b.width) + "]";
     return out + "]";
-}
-
-std::string hex(std::uint32_t rgb) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06x", unsigned(rgb & 0xFFFFFFu));
-    return buf;
 }
 
 }  // namespace
@@ -182,6 +164,9 @@ EM_JS(void, zpCreateForm, (const char* json), { ZPage.createForm(JSON.parse(UTF8
 EM_JS(void, zpShowForm, (int id, int x, int y), { ZPage.showForm(id, x, y); });
 EM_JS(int, zpPageWidth, (), { return ZPage.pageSize().width; });
 EM_JS(int, zpPageHeight, (), { return ZPage.pageSize().height; });
+EM_JS(void, zpFit, (int id), { ZPage.fit(id); });
+EM_JS(void, zpPlaceForm, (int id, int x, int y), { ZPage.placeForm(id, x, y); });
+EM_JS(void, zpPlaceBox, (int id, int x, int y), { ZPage.placeBox(id, x, y); });
 EM_JS(void, zpDestroyForm, (int id), { ZPage.destroyForm(id); });
 EM_JS(void, zpSetText, (int id, const char* prop, const char* value), { ZPage.setProp(id, UTF8ToString(prop), UTF8ToString(value)); });
 EM_JS(void, zpSetNumber, (int id, const char* prop, double value), { ZPage.setProp(id, UTF8ToString(prop), value); });
@@ -209,36 +194,20 @@ void WebHost::enter(std::function<void()> work) {
     fibers_.run(std::move(work));
 }
 
-std::string lookJson() {
-    Json j;
-    j.open('{')
-        .str("face", hex(classic::kFace))
-        .str("light", hex(classic::kLight))
-        .str("light3d", hex(classic::kLight3D))
-        .str("dark", hex(classic::kDark))
-        .str("shadow", hex(classic::kShadow))
-        .str("window", hex(classic::kWindow))
-        .str("highlight", hex(classic::kHighlight))
-        .str("grayText", hex(classic::kGrayText))
-        .str("focusOnFace", hex(look::focusDotColour(classic::kFace)));
-    j.key("optionMark").open('[');
-    for (const char* row : look::kOptionMark) j.item(row);
-    j.close(']').close('}');
-    return j.text();
-}
-
 void WebHost::start(std::function<void()> startup) { enter(std::move(startup)); }
 
-void WebHost::pointerMoved(int formId, double x, double y) {
+void WebHost::pointerMoved(int formId, double x, double y, int kind) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    enter([this, f, x, y] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y)); });
+    const Pointer p = pointerOf(kind);
+    enter([this, f, x, y, p] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y), p); });
 }
 
-void WebHost::pointerPressed(int formId, double x, double y) {
+void WebHost::pointerPressed(int formId, double x, double y, int kind) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    enter([this, f, x, y] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y)); });
+    const Pointer p = pointerOf(kind);
+    enter([this, f, x, y, p] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y), p); });
 }
 
 void WebHost::pointerReleased(int formId, double x, double y) {
@@ -278,6 +247,7 @@ void WebHost::arm(int timerId) {
 }
 
 void WebHost::dismiss(int boxId) {
+    boxes_.erase(boxId);
     if (fibers_.dismiss(boxId)) zpHideBox(boxId);
     fibers_.settle();
 }
@@ -341,7 +311,7 @@ void WebHost::createView(Form& form) {
         .num("top", px(d.top))
         .str("picture", d.picture)
         .str("pictureName", d.pictureText);
-    const FrameMargins frame = frameOf(d);
+    const FrameMargins frame = pageFrame(d);
     j.num("frameLeft", frame.left).num("frameTop", frame.top);
     font(j, d.font);
     const auto reading = readingOrder(form);
@@ -393,7 +363,7 @@ void WebHost::createView(Form& form) {
             .num("value", c.Value())
             .num("reading", reading.at(&c));
         if (c.kind() == Kind::Image || c.kind() == Kind::PictureBox || c.kind() == Kind::ProgressBar ||
-            c.kind() == Kind::TextBox)
+            c.kind() == Kind::TextBox || c.kind() == Kind::Frame)
             j.str("access", accessibleName(c));
         if (c.kind() == Kind::ProgressBar) j.raw("blocks", blocksJson(c));
         if (c.kind() == Kind::Shape)
@@ -409,18 +379,59 @@ void WebHost::createView(Form& form) {
     zpCreateForm(j.text().c_str());
 }
 
-void WebHost::showView(Form& form) {
+PixelPoint WebHost::placeOf(const Form& form) {
     const FormDesign& d = form.design();
     const int w = twipsToPixels(d.clientWidth), h = twipsToPixels(d.clientHeight);
-    PixelPoint at{twipsToPixels(d.left), twipsToPixels(d.top)};
-    if (d.startPosition != StartPosition::Manual)
-        at = centredClientPlace(w, h, frameOf(d), PixelRect{0, 0, zpPageWidth(), zpPageHeight()});
+    const FrameMargins frame = pageFrame(d);
+    const PixelPoint at = d.startPosition == StartPosition::Manual
+                              ? keptClientPlace({twipsToPixels(d.left), twipsToPixels(d.top)}, w, h, frame, area_)
+                              : centredClientPlace(w, h, frame, area_);
     // The window's own place, for the boxes it opens.
-    const FrameMargins frame = frameOf(d);
     places_[&form] =
         PixelRect{at.x - frame.left, at.y - frame.top, w + frame.left + frame.right, h + frame.top + frame.bottom};
+    return at;
+}
+
+bool WebHost::readArea() {
+    const PixelRect now{0, 0, zpPageWidth(), zpPageHeight()};
+    const bool changed = !(now == area_);
+    area_ = now;
+    return changed;
+}
+
+void WebHost::showView(Form& form) {
+    // The page fits its desktop to the windows with this one among them and
+    // says what room that leaves; the others go where the layer puts them on it.
+    zpFit(idOf(form));
+    if (readArea()) placeShown(&form);
+    const PixelPoint at = placeOf(form);
     zpShowForm(idOf(form), at.x, at.y);
     zpSetFocus(idOf(form), form.focused() ? idOf(*form.focused()) : 0);
+}
+
+void WebHost::placeShown(const Form* except) {
+    for (Form* f : runtime_->forms()) {
+        if (f == except || !f->shown()) continue;
+        const PixelPoint at = placeOf(*f);
+        zpPlaceForm(idOf(*f), at.x, at.y);
+    }
+    for (const auto& [id, b] : boxes_) {
+        const PixelPoint at = boxAt(b);
+        zpPlaceBox(id, at.x, at.y);
+    }
+}
+
+PixelPoint WebHost::boxAt(const OpenBox& b) const {
+    PixelRect owner;
+    if (b.owner)
+        if (auto it = places_.find(b.owner); it != places_.end() && b.owner->loaded()) owner = it->second;
+    return boxPlace(b.width, b.height, owner, b.depth, area_);
+}
+
+void WebHost::refit() {
+    if (ended_ || !runtime_) return;
+    zpFit(0);
+    if (readArea()) placeShown(nullptr);
 }
 
 void WebHost::destroyView(Form& form) { zpDestroyForm(idOf(form)); }
@@ -435,51 +446,15 @@ float WebHost::textWidthOf(const FontSpec& font, std::string_view text) const {
 }
 
 std::string WebHost::linesOf(const Control& c, const std::string& caption) const {
-    // Where the layer's look puts a caption: a label's inside its border, a
-    // push button's centred both ways (broken inside its edges), an option
-    // button's beside its mark, a locked text box's in its room.
-    const int width = twipsToPixels(c.Width()), height = twipsToPixels(c.Height());
-    const auto& d = c.design();
-    PixelRect room;
-    int breakWidth = 0;
-    Align align = d.align;
-    bool middle = false;
-    switch (c.kind()) {
-    case Kind::Label: {
-        const int inset = d.border == Border::FixedSingle ? 2 : 0;
-        room = {inset, inset, width - 2 * inset, height - 2 * inset};
-        breakWidth = room.width;
-        break;
-    }
-    case Kind::PushButton:
-        room = look::pushButtonLook(width, height, false, false).caption;
-        breakWidth = width - 4;
-        align = Align::Center;
-        middle = true;
-        break;
-    case Kind::OptionButton:
-        room = look::optionButtonLook(width, height).caption;
-        breakWidth = room.width;
-        align = Align::Left;
-        middle = true;
-        break;
-    case Kind::TextBox: {
-        if (!d.locked) return {};
-        const bool bar = d.multiLine && (d.scrollBars == ScrollBars::Vertical || d.scrollBars == ScrollBars::Both);
-        room = look::textBoxLook(width, height, bar).text;
-        room.height = 0;
-        breakWidth = room.width;
-        break;
-    }
-    default: return {};
-    }
-    const std::vector<LineSpan> spans = runtime_->captionLines(c, caption, float(breakWidth));
-    const FontSpec& font = d.font.empty() ? c.form().design().font : d.font;
+    const std::optional<CaptionPlan> plan = captionPlan(c);
+    if (!plan) return {};
+    const std::vector<LineSpan> spans = runtime_->captionLines(c, caption, float(plan->breakWidth));
+    const FontSpec& font = c.design().font.empty() ? c.form().design().font : c.design().font;
     std::vector<float> widths;
     for (const LineSpan& l : spans)
         widths.push_back(textWidthOf(font, std::string_view(caption).substr(l.start, l.length)));
     const int lineHeight = zpLineHeight(planJson(font).c_str());
-    return placedText(caption, spans, look::placeLines(widths, lineHeight, room, align, middle));
+    return placedText(caption, spans, look::placeLines(widths, lineHeight, plan->room, plan->align, plan->middle));
 }
 
 std::string WebHost::focusOf(const Control& c) const {
@@ -546,11 +521,9 @@ void WebHost::runMessageBox(MessageBox& box) {
     // Its window centred on its screen's, stepped down and right above others.
     const FrameMargins frame = kDialogFrame;
     const int outerWidth = b.width + frame.left + frame.right, outerHeight = b.height + frame.top + frame.bottom;
-    PixelRect owner;
-    if (box.owner)
-        if (auto it = places_.find(box.owner); it != places_.end() && box.owner->loaded()) owner = it->second;
-    const PixelRect page{0, 0, zpPageWidth(), zpPageHeight()};
-    const PixelPoint at = boxPlace(outerWidth, outerHeight, owner, int(runtime_->openBoxes().size()) - 1, page);
+    if (area_.width == 0) readArea();
+    boxes_[box.id] = OpenBox{outerWidth, outerHeight, box.owner, int(runtime_->openBoxes().size()) - 1};
+    const PixelPoint at = boxAt(boxes_[box.id]);
     // The lines from the text's top left; OK's caption centred both ways.
     std::vector<float> widths;
     for (const LineSpan& l : b.lines) widths.push_back(measure(std::string_view(box.text).substr(l.start, l.length)));
@@ -583,6 +556,7 @@ int WebHost::boxKey(int boxId, const char* name, bool down, bool repeat, bool ok
 }
 
 void WebHost::closeMessageBox(MessageBox& box) {
+    boxes_.erase(box.id);
     box.dismissed = true;
     zpHideBox(box.id);
 }
