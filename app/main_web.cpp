@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "runtime/web/page_json.h"
+#include "runtime/web/page_look.h"
 #include "runtime/web/web_host.h"
 
 namespace {
@@ -30,8 +31,8 @@ EMSCRIPTEN_KEEPALIVE void zx_start() {
     host().attach(program().runtime());
     host().start([] { program().start(); });
 }
-EMSCRIPTEN_KEEPALIVE void zx_move(int form, double x, double y) { host().pointerMoved(form, x, y); }
-EMSCRIPTEN_KEEPALIVE void zx_down(int form, double x, double y) { host().pointerPressed(form, x, y); }
+EMSCRIPTEN_KEEPALIVE void zx_move(int form, double x, double y, int kind) { host().pointerMoved(form, x, y, kind); }
+EMSCRIPTEN_KEEPALIVE void zx_down(int form, double x, double y, int kind) { host().pointerPressed(form, x, y, kind); }
 EMSCRIPTEN_KEEPALIVE void zx_up(int form, double x, double y) { host().pointerReleased(form, x, y); }
 // mods: Shift 1, Ctrl 2, Alt 4, Meta 8.
 EMSCRIPTEN_KEEPALIVE void zx_key(int form, const char* name, int down, int mods, int repeat) {
@@ -45,6 +46,7 @@ EMSCRIPTEN_KEEPALIVE int zx_key_taken() { return host().keyTaken() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void zx_delay(int timer) { host().delayOver(timer); }
 EMSCRIPTEN_KEEPALIVE void zx_dismiss(int box) { host().dismiss(box); }
 EMSCRIPTEN_KEEPALIVE void zx_close(int form) { host().closeRequested(form); }
+EMSCRIPTEN_KEEPALIVE void zx_refit() { host().refit(); }
 EMSCRIPTEN_KEEPALIVE void zx_text(int control, const char* text) { host().textEdited(control, text); }
 // Every screen's design table, for the tests (a JSON array; the caller
 // frees it).

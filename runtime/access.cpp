@@ -19,6 +19,20 @@ std::pair<float, float> placeOf(const Control& c) {
     return {x, y};
 }
 
+// A frame without a caption is named by the first label inside it, as it is
+// read; by its key where it holds none.
+std::string frameName(const Control& frame) {
+    const Form& form = frame.form();
+    const auto order = readingOrder(form);
+    const Control* first = nullptr;
+    for (const auto& cp : form.controls()) {
+        const Control& c = *cp;
+        if (c.kind() != Kind::Label || c.Caption().empty() || c.container() != &frame) continue;
+        if (!first || order.at(&c) < order.at(first)) first = &c;
+    }
+    return first ? first->Caption() : frame.key();
+}
+
 }  // namespace
 
 std::string accessibleName(const Control& c) {
@@ -27,6 +41,9 @@ std::string accessibleName(const Control& c) {
     case Kind::PictureBox: return c.design().pictureText;
     case Kind::ProgressBar:
     case Kind::TextBox: return labelFor(c.form(), c);
+    case Kind::Frame:
+        if (c.Caption().empty()) return frameName(c);
+        return c.Caption();
     default: return c.Caption().empty() ? c.key() : c.Caption();
     }
 }

@@ -12,7 +12,8 @@ namespace rt {
 
 // What a control is called: a picture by the design's words for what it
 // shows (empty for one without), a bar or a text box by its label
-// (labelFor), a captioned control by its caption, or else by its key.
+// (labelFor), a captioned control by its caption, a frame without one by
+// the first label inside it, or else by its key.
 std::string accessibleName(const Control& c);
 
 // A bar or a text box is named by the label that says what it holds: the

@@ -19,8 +19,9 @@
 //   - Place: StartPosition::CenterScreen centres the client area on the work
 //     area, keeping the title bar of a window larger than it on it
 //     (centredClientPlace, window_place.h); Manual puts the client area's
-//     corner at (left, top) twips from the screen's corner. A taskbar
-//     button only where showInTaskbar is set.
+//     corner at (left, top) twips from the screen's corner, moved onto the
+//     work area where the window would not lie whole on it
+//     (keptClientPlace). A taskbar button only where showInTaskbar is set.
 //   - Icon: the program icon (32 x 32 and 16 x 16, 16 colours) on screens
 //     that have a control box or a title bar, except where the design gives
 //     none (the about box shows no icon of its own).
@@ -68,9 +69,11 @@
 // Input: a host reports, the layer decides (Runtime, runtime.h)
 //   - The pointer: pointerMoved / pointerPressed / pointerReleased with the
 //     place in twips of the screen's client area (pixelToTwips of a logical
-//     pixel, units.h), primary button only. Hit testing (hitTest(),
-//     hit_test.h), press and release pairing, capture while pressed, the
-//     focus a press gives, disabled controls and open boxes are the layer's.
+//     pixel, units.h), primary button only, and the kind of pointer
+//     (Pointer: a mouse, a pen or a finger) wherever the platform says it.
+//     Hit testing (hitTest(), hit_test.h), press and release pairing,
+//     capture while pressed, the focus a press gives, disabled controls,
+//     open boxes and what a finger's press means are the layer's.
 //   - Keys: keyDown / keyUp with the layer's Key (Key::Other for any other
 //     key), Shift, and whether the platform repeats a held key. When the
 //     layer returns true the key goes no further (a text box keeps the keys

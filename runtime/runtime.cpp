@@ -56,6 +56,7 @@ void Runtime::unload(Form& form) {
         }
     }
     if (pointer_ && pointer_->form == &form) pointer_.reset();
+    if (hover_ && hover_->form == &form) hover_.reset();
     if (pressedLook_ && &pressedLook_->form() == &form) pressedLook_ = nullptr;
     if (space_ && &space_->form() == &form) space_ = nullptr;
     host_.destroyView(form);
@@ -169,10 +170,16 @@ void Runtime::keepFocusTakable(Form& form) {
     focusOn(form, next && next->canFocus() ? next : nullptr);
 }
 
-void Runtime::pointerMoved(Form& form, float x, float y) {
+void Runtime::pointerMoved(Form& form, float x, float y, Pointer kind) {
     if (!boxes_.empty() || !form.loaded_ || ended_) return;
+    const bool pressing = pointer_ && pointer_->form == &form;
+    if (kind == Pointer::Touch) {
+        if (!pressing) return;
+    } else {
+        hover_ = Hover{&form, x, y};
+    }
     Control* under = hitTest(form, x, y);
-    if (pointer_ && pointer_->form == &form) {
+    if (pressing) {
         // The pressed control holds the pointer until the button is let go.
         Control* held = pointer_->control;
         if (isButton(held)) showPressed(held, under == held);
@@ -181,10 +188,43 @@ void Runtime::pointerMoved(Form& form, float x, float y) {
     mouseMove(form, under);
 }
 
-void Runtime::pointerPressed(Form& form, float x, float y) {
+namespace {
+// Where a control stands and whether it shows: what a pointer's arrival
+// may change of the control under it.
+struct Standing {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool visible = false;
+    friend bool operator==(const Standing&, const Standing&) = default;
+};
+Standing standingOf(const Control* c) {
+    if (!c) return {};
+    Standing s{0, 0, c->Width(), c->Height(), c->effectivelyVisible()};
+    clientOrigin(*c, s.x, s.y);
+    return s;
+}
+}  // namespace
+
+bool Runtime::arrive(Form& form, float x, float y, Control* under) {
+    const Standing before = standingOf(under);
+    const int boxesBefore = nextBoxId_;
+    mouseMove(form, under);
+    if (nextBoxId_ != boxesBefore || !boxes_.empty() || !form.loaded_ || ended_) return false;
+    return hitTest(form, x, y) == under && standingOf(under) == before;
+}
+
+void Runtime::pointerPressed(Form& form, float x, float y, Pointer kind) {
     endPresses();
     if (!boxes_.empty() || !form.loaded_ || ended_) return;
     Control* under = hitTest(form, x, y);
+    const bool hovered = hover_ && hover_->form == &form && hover_->x == x && hover_->y == y;
+    const bool arrives = kind == Pointer::Touch || (kind == Pointer::Pen && !hovered);
+    // A mouse or pen is where it pressed; a finger that lifts hovers nowhere.
+    if (kind == Pointer::Touch) {
+        hover_.reset();
+    } else {
+        hover_ = Hover{&form, x, y};
+    }
+    if (arrives && !arrive(form, x, y, under)) return;
     if (!takesInput(form, under)) return;
     pointer_ = Press{&form, under};
     if (under && under->canFocus()) focusOn(form, under);

@@ -63,8 +63,18 @@ public:
     // disabled control (or one in a disabled frame) swallows the mouse; no
     // input reaches a screen while a box is open, and a box opening ends a
     // press.
-    void pointerMoved(Form& form, float x, float y);
-    void pointerPressed(Form& form, float x, float y);
+    //
+    // The kind of pointer says how it came to the place it presses. A mouse
+    // is there before it presses, and so is a pen whose last move was to
+    // that very place (it hovered). A finger, and a pen that did not hover,
+    // arrive with the press: the arrival is a move first (what reacts to a
+    // pointer coming over a control runs where it lands), and a press whose
+    // own arrival moved or hid the control under it, put another one there
+    // or opened a box is no press at all (the user saw the control go):
+    // nothing is pressed, focused or clicked, and its release is nothing. A
+    // finger hovers nowhere: its moves count only while its press is held.
+    void pointerMoved(Form& form, float x, float y, Pointer kind = Pointer::Mouse);
+    void pointerPressed(Form& form, float x, float y, Pointer kind = Pointer::Mouse);
     void pointerReleased(Form& form, float x, float y);
 
     // A key went down (repeat: held down, the platform's auto-repeat) or up
@@ -134,6 +144,9 @@ private:
     void showPressed(Control* control, bool down);
     // Ends a press of the pointer and of Space, with their pressed looks.
     void endPresses();
+    // A press that arrives with the pointer (see pointerPressed): its
+    // arrival as a move, and whether the press still stands after it.
+    bool arrive(Form& form, float x, float y, Control* under);
 
     Host& host_;
     std::vector<Form*> forms_;
@@ -148,6 +161,12 @@ private:
         Control* control = nullptr;
     };
     std::optional<Press> pointer_;
+    // Where the last mouse or pen move was, which a pen's press needs.
+    struct Hover {
+        Form* form = nullptr;
+        float x = 0, y = 0;
+    };
+    std::optional<Hover> hover_;
     Control* pressedLook_ = nullptr;  // the button shown pressed, if any
     Control* space_ = nullptr;        // the button Space went down on
 };

@@ -61,6 +61,15 @@ const char* toString(Key k) {
     return "?";
 }
 
+const char* toString(Pointer p) {
+    switch (p) {
+    case Pointer::Mouse: return "mouse";
+    case Pointer::Pen: return "pen";
+    case Pointer::Touch: return "touch";
+    }
+    return "?";
+}
+
 const char* toString(Prop p) {
     switch (p) {
     case Prop::Caption: return "Caption";

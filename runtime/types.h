@@ -100,4 +100,11 @@ inline constexpr Modifiers kShift{true};
 
 const char* toString(Key k);
 
+// What a press of the pointer comes from, as the platform says: a mouse and
+// a pen that hovers are over a place before they press there; a finger
+// arrives where it comes down.
+enum class Pointer : std::uint8_t { Mouse, Pen, Touch };
+
+const char* toString(Pointer p);
+
 }  // namespace rt

@@ -1,4 +1,4 @@
-// Where a centred window goes, the same on every host.
+// Where a screen's window goes, the same on every host.
 #pragma once
 
 #include "runtime/units.h"
@@ -20,12 +20,17 @@ inline constexpr FrameMargins kDialogFrame{3, 3 + 18 + 1, 3, 3};
 // (its title bar and close box) on it: what does not fit goes off to the
 // right and the bottom, never off the top or the left.
 PixelPoint centredClientPlace(int width, int height, const FrameMargins& frame, const PixelRect& workArea);
+// The top-left corner of a client area of width x height whose design puts
+// it at `at` (StartPosition::Manual): there, or moved onto the work area as
+// far as it must be for the whole window to lie on it; one larger than the
+// work area keeps its frame's top-left on it, as a centred one does.
+PixelPoint keptClientPlace(PixelPoint at, int width, int height, const FrameMargins& frame, const PixelRect& workArea);
 
 // Where a message box's window (width x height, its frame included) goes:
 // centred on its screen's window (`owner`, the work area when it has none),
 // and a box opened above `depth` others steps down and right by kBoxStep,
-// round again after kBoxSteps, so that each one can be reached; never above
-// the work area's top.
+// round again after kBoxSteps, so that each one can be reached; kept whole
+// on the work area where it fits, and never above its top.
 inline constexpr int kBoxStep = 20, kBoxSteps = 12;
 PixelPoint boxPlace(int width, int height, const PixelRect& owner, int depth, const PixelRect& workArea);
 

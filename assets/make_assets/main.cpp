@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     ok &= out.bmp("computer.bmp", assets::computerPicture());
     const QByteArray icon = assets::iconSvg();
     ok &= out.bytes("icon.svg", icon);
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512})
         ok &= out.image(QStringLiteral("icon-%1.png").arg(size), assets::iconPicture(icon, size), "png");
     ok &= out.bytes("icon.ico", assets::iconIco(icon));
     return ok ? 0 : 1;

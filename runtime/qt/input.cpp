@@ -1,6 +1,7 @@
 #include "runtime/qt/input.h"
 
 #include <QCloseEvent>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -60,6 +61,20 @@ Key keyOf(const QKeyEvent* e) {
     }
 }
 
+// Which pointer a mouse event comes from: Qt gives the press and release
+// that it makes of a touch (or a tablet's pen) the device they came from.
+Pointer pointerOf(const QMouseEvent* e) {
+    switch (e->deviceType()) {
+    case QInputDevice::DeviceType::TouchScreen: return Pointer::Touch;
+    case QInputDevice::DeviceType::Stylus:
+    case QInputDevice::DeviceType::Airbrush: return Pointer::Pen;
+    default:
+        // The move Qt makes of its own to where a finger comes down, before
+        // the press: the finger's, which the layer hears with the press.
+        return e->source() == Qt::MouseEventSynthesizedByQt ? Pointer::Touch : Pointer::Mouse;
+    }
+}
+
 // QObject::event is public; the widget's own handlers run, not the filters.
 void letWidgetHandle(QWidget* widget, QEvent* event) { static_cast<QObject*>(widget)->event(event); }
 
@@ -72,11 +87,12 @@ bool Input::mouse(QWidget* watched, const Owner& who, QMouseEvent* e) {
     const QPointF at =
         watched == who.window ? e->position() : QPointF(watched->mapTo(who.window, QPoint(0, 0))) + e->position();
     const float x = pixelToTwips(at.x()), y = pixelToTwips(at.y());
+    const Pointer kind = pointerOf(e);
     switch (e->type()) {
-    case QEvent::MouseMove: host_.call([&] { rt.pointerMoved(form, x, y); }); return false;
+    case QEvent::MouseMove: host_.call([&] { rt.pointerMoved(form, x, y, kind); }); return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // Qt's name for a quick second press: a press still
-        if (e->button() == Qt::LeftButton) host_.call([&] { rt.pointerPressed(form, x, y); });
+        if (e->button() == Qt::LeftButton) host_.call([&] { rt.pointerPressed(form, x, y, kind); });
         return false;
     case QEvent::MouseButtonRelease: {
         if (e->button() != Qt::LeftButton) return false;

@@ -143,15 +143,14 @@ void QtHost::placeWindow(Form& form, FormWindow* w) {
     w->setFixedSize(size);
     if (d.icon) w->setWindowIcon(programIcon());
 
-    QPoint topLeft(px(d.left), px(d.top));
-    if (d.startPosition == StartPosition::CenterScreen) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-        const PixelPoint at =
-            centredClientPlace(size.width(), size.height(), frameMargins(d.border != FormBorder::None),
-                               PixelRect{area.x(), area.y(), area.width(), area.height()});
-        topLeft = QPoint(at.x, at.y);
-    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    const PixelRect area{available.x(), available.y(), available.width(), available.height()};
+    const FrameMargins frame = frameMargins(d.border != FormBorder::None);
+    const PixelPoint at = d.startPosition == StartPosition::CenterScreen
+                              ? centredClientPlace(size.width(), size.height(), frame, area)
+                              : keptClientPlace({px(d.left), px(d.top)}, size.width(), size.height(), frame, area);
+    const QPoint topLeft(at.x, at.y);
     // The client area, not the frame, goes to that place.
     w->setGeometry(QRect(topLeft, size));
     w->winId();

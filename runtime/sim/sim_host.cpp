@@ -143,8 +143,24 @@ void SimHost::moveOver(Form& form, std::string_view control, int index) {
     });
 }
 
-void SimHost::moveAt(Form& form, float x, float y) {
-    post([&form, x, y] { form.runtime().pointerMoved(form, x, y); });
+void SimHost::moveAt(Form& form, float x, float y, Pointer kind) {
+    post([&form, x, y, kind] { form.runtime().pointerMoved(form, x, y, kind); });
+}
+
+void SimHost::tap(Form& form, std::string_view control, int index) {
+    post([&form, name = std::string(control), index] {
+        float x, y;
+        centreOf(form.loadedControl(name, index), x, y);
+        form.runtime().pointerPressed(form, x, y, Pointer::Touch);
+        form.runtime().pointerReleased(form, x, y);
+    });
+}
+
+void SimHost::tapAt(Form& form, float x, float y) {
+    post([&form, x, y] {
+        form.runtime().pointerPressed(form, x, y, Pointer::Touch);
+        form.runtime().pointerReleased(form, x, y);
+    });
 }
 
 void SimHost::press() {
@@ -191,8 +207,8 @@ void SimHost::keyUp(Key k, Modifiers mods) {
     post([this, k, mods] { keyTaken_ = active_ && active_->runtime().keyUp(*active_, k, mods); });
 }
 
-void SimHost::pointerDown(Form& form, float x, float y) {
-    post([&form, x, y] { form.runtime().pointerPressed(form, x, y); });
+void SimHost::pointerDown(Form& form, float x, float y, Pointer kind) {
+    post([&form, x, y, kind] { form.runtime().pointerPressed(form, x, y, kind); });
 }
 
 void SimHost::pointerUp(Form& form, float x, float y) {

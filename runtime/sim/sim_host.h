@@ -46,7 +46,11 @@ public:
     void click(Form& form, std::string_view control, int index = -1);  // at the control's centre
     void clickAt(Form& form, float x, float y);                          // client twips
     void moveOver(Form& form, std::string_view control, int index = -1);
-    void moveAt(Form& form, float x, float y);
+    void moveAt(Form& form, float x, float y, Pointer kind = Pointer::Mouse);
+    // A finger's tap at the control's centre (or at client twips): it comes
+    // down there and lifts, with no move before.
+    void tap(Form& form, std::string_view control, int index = -1);
+    void tapAt(Form& form, float x, float y);
     void press();    // Space on the focused button, or OK on the top box
     void tab(bool backwards = false);  // Tab (Shift+Tab) on the active screen
     void arrow(int step);  // an arrow key on the focused option button (+1 down/right, -1 up/left)
@@ -54,7 +58,7 @@ public:
     // or to the screen given (the pointer, at client twips).
     void keyDown(Key key, Modifiers mods = {}, bool repeat = false);
     void keyUp(Key key, Modifiers mods = {});
-    void pointerDown(Form& form, float x, float y);
+    void pointerDown(Form& form, float x, float y, Pointer kind = Pointer::Mouse);
     void pointerUp(Form& form, float x, float y);
     // Whether the last key step was taken by the layer.
     bool keyTaken() const { return keyTaken_; }

@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 namespace rt::web {
 
@@ -32,10 +29,11 @@ void quote(std::string& out, std::string_view s) {
 
 std::string number(double v) {
     if (std::nearbyint(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(4) << v;
-    std::string s = out.str();
+    // The C locale's point: the page sets no other. (snprintf, not a
+    // stream: iostreams would more than double the program's size.)
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;

@@ -7,6 +7,7 @@
 
 #include "runtime/palette.h"
 #include "runtime/units.h"
+#include "runtime/web/page_look.h"
 
 namespace rt::web {
 
@@ -27,6 +28,8 @@ void plan(Json& j, const FontPlan& p) {
 
 }  // namespace
 
+namespace page {
+
 // Colours as CSS, system colours from the classic palette.
 std::string css(const Color& c) {
     char buf[8];
@@ -39,16 +42,12 @@ std::string css(const Color& c) {
 double px(float twips) { return double(twipsToPixels(twips)); }
 double exact(float twips) { return double(twips) / kTwipsPerPixel; }
 
-// The page's faces: the bitmap strikes as outline fonts of square pixels
-// (each of their pixels a block at a whole device scale) and Tahoma; the
-// page's scale as the browser has it when the program starts.
-const FaceSet& pageFaces() {
-    static const FaceSet faces{[](int pixels, bool) { return pixels == 11 || pixels == 13 || pixels == 16; },
-                               [] { return true; }, zpDeviceScale()};
-    return faces;
+// The page's faces at the page's scale as the browser has it when the
+// program starts.
+FontPlan planOf(const FontSpec& f) {
+    static const FaceSet faces = pageFaces(zpDeviceScale());
+    return planFont(f, faces);
 }
-
-FontPlan planOf(const FontSpec& f) { return planFont(f, pageFaces()); }
 
 void font(Json& j, const FontSpec& f) { plan(j.key("font"), planOf(f)); }
 
@@ -73,15 +72,6 @@ std::string placedText(std::string_view text, const std::vector<LineSpan>& spans
     return j.text();
 }
 
-// The dots of a focus rectangle as an SVG path of one-pixel squares.
-std::string dotsPath(const PixelRect& ring) {
-    std::string d;
-    for (int y = ring.y; y < ring.y + ring.height; ++y)
-        for (int x = ring.x; x < ring.x + ring.width; ++x)
-            if (look::isFocusDot(ring, x, y)) d += "M" + std::to_string(x) + " " + std::to_string(y) + "h1v1h-1z";
-    return d;
-}
-
 // Runs of pixels as SVG paths, the pen's and the fill's.
 void runsPaths(Json& j, const std::vector<look::Run>& runs) {
     std::string pen, fill;
@@ -101,11 +91,7 @@ std::string blocksJson(const Control& c) {
     return out + "]";
 }
 
-std::string hex(std::uint32_t rgb) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06x", unsigned(rgb & 0xFFFFFFu));
-    return buf;
-}
+}  // namespace page
 
 std::string designsJson(const std::vector<Form*>& forms) {
     // Twips in the tables are whole numbers.
@@ -142,24 +128,6 @@ std::string designsJson(const std::vector<Form*>& forms) {
         j.close(']').close('}');
     }
     j.close(']');
-    return j.text();
-}
-
-std::string lookJson() {
-    Json j;
-    j.open('{')
-        .str("face", hex(classic::kFace))
-        .str("light", hex(classic::kLight))
-        .str("light3d", hex(classic::kLight3D))
-        .str("dark", hex(classic::kDark))
-        .str("shadow", hex(classic::kShadow))
-        .str("window", hex(classic::kWindow))
-        .str("highlight", hex(classic::kHighlight))
-        .str("grayText", hex(classic::kGrayText))
-        .str("focusOnFace", hex(look::focusDotColour(classic::kFace)));
-    j.key("optionMark").open('[');
-    for (const char* row : look::kOptionMark) j.item(row);
-    j.close(']').close('}');
     return j.text();
 }
 

@@ -20,14 +20,12 @@
 #include "runtime/units.h"
 #include "runtime/web/json.h"
 #include "runtime/web/page_json.h"
+#include "runtime/web/page_look.h"
 #include "runtime/window_place.h"
 
 namespace rt::web {
 
 namespace {
-
-// The page's window around a client area: the classic dialog's frame.
-FrameMargins frameOf(const FormDesign& d) { return d.border == FormBorder::None ? FrameMargins{} : kDialogFrame; }
 
 // The layer's keys by the page's names for them (KeyboardEvent.key).
 Key keyOf(std::string_view name) {
@@ -40,8 +38,20 @@ Key keyOf(std::string_view name) {
     return Key::Other;
 }
 
+// The page's kinds of pointer (Pointer Events' pointerType, page/screens.js).
+Pointer pointerOf(int kind) { return kind == 2 ? Pointer::Touch : kind == 1 ? Pointer::Pen : Pointer::Mouse; }
+
 double now() { return emscripten_get_now(); }  // ms, the page's monotonic clock
 TickSchedule::Time nowTime() { return std::chrono::nanoseconds(std::llround(now() * 1e6)); }
+
+using page::blocksJson;
+using page::css;
+using page::exact;
+using page::font;
+using page::placedText;
+using page::planJson;
+using page::px;
+using page::runsPaths;
 
 }  // namespace
 
@@ -52,6 +62,9 @@ EM_JS(void, zpCreateForm, (const char* json), { ZPage.createForm(JSON.parse(UTF8
 EM_JS(void, zpShowForm, (int id, int x, int y), { ZPage.showForm(id, x, y); });
 EM_JS(int, zpPageWidth, (), { return ZPage.pageSize().width; });
 EM_JS(int, zpPageHeight, (), { return ZPage.pageSize().height; });
+EM_JS(void, zpFit, (int id), { ZPage.fit(id); });
+EM_JS(void, zpPlaceForm, (int id, int x, int y), { ZPage.placeForm(id, x, y); });
+EM_JS(void, zpPlaceBox, (int id, int x, int y), { ZPage.placeBox(id, x, y); });
 EM_JS(void, zpDestroyForm, (int id), { ZPage.destroyForm(id); });
 EM_JS(void, zpSetText, (int id, const char* prop, const char* value), { ZPage.setProp(id, UTF8ToString(prop), UTF8ToString(value)); });
 EM_JS(void, zpSetNumber, (int id, const char* prop, double value), { ZPage.setProp(id, UTF8ToString(prop), value); });
@@ -81,16 +94,18 @@ void WebHost::enter(std::function<void()> work) {
 
 void WebHost::start(std::function<void()> startup) { enter(std::move(startup)); }
 
-void WebHost::pointerMoved(int formId, double x, double y) {
+void WebHost::pointerMoved(int formId, double x, double y, int kind) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    enter([this, f, x, y] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y)); });
+    const Pointer p = pointerOf(kind);
+    enter([this, f, x, y, p] { runtime_->pointerMoved(*f, pixelToTwips(x), pixelToTwips(y), p); });
 }
 
-void WebHost::pointerPressed(int formId, double x, double y) {
+void WebHost::pointerPressed(int formId, double x, double y, int kind) {
     Form* f = form(formId);
     if (!f || !f->loaded()) return;
-    enter([this, f, x, y] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y)); });
+    const Pointer p = pointerOf(kind);
+    enter([this, f, x, y, p] { runtime_->pointerPressed(*f, pixelToTwips(x), pixelToTwips(y), p); });
 }
 
 void WebHost::pointerReleased(int formId, double x, double y) {
@@ -130,6 +145,7 @@ void WebHost::arm(int timerId) {
 }
 
 void WebHost::dismiss(int boxId) {
+    boxes_.erase(boxId);
     if (fibers_.dismiss(boxId)) zpHideBox(boxId);
     fibers_.settle();
 }
@@ -193,7 +209,7 @@ void WebHost::createView(Form& form) {
         .num("top", px(d.top))
         .str("picture", d.picture)
         .str("pictureName", d.pictureText);
-    const FrameMargins frame = frameOf(d);
+    const FrameMargins frame = pageFrame(d);
     j.num("frameLeft", frame.left).num("frameTop", frame.top);
     font(j, d.font);
     const auto reading = readingOrder(form);
@@ -245,7 +261,7 @@ void WebHost::createView(Form& form) {
             .num("value", c.Value())
             .num("reading", reading.at(&c));
         if (c.kind() == Kind::Image || c.kind() == Kind::PictureBox || c.kind() == Kind::ProgressBar ||
-            c.kind() == Kind::TextBox)
+            c.kind() == Kind::TextBox || c.kind() == Kind::Frame)
             j.str("access", accessibleName(c));
         if (c.kind() == Kind::ProgressBar) j.raw("blocks", blocksJson(c));
         if (c.kind() == Kind::Shape)
@@ -261,18 +277,59 @@ void WebHost::createView(Form& form) {
     zpCreateForm(j.text().c_str());
 }
 
-void WebHost::showView(Form& form) {
+PixelPoint WebHost::placeOf(const Form& form) {
     const FormDesign& d = form.design();
     const int w = twipsToPixels(d.clientWidth), h = twipsToPixels(d.clientHeight);
-    PixelPoint at{twipsToPixels(d.left), twipsToPixels(d.top)};
-    if (d.startPosition != StartPosition::Manual)
-        at = centredClientPlace(w, h, frameOf(d), PixelRect{0, 0, zpPageWidth(), zpPageHeight()});
+    const FrameMargins frame = pageFrame(d);
+    const PixelPoint at = d.startPosition == StartPosition::Manual
+                              ? keptClientPlace({twipsToPixels(d.left), twipsToPixels(d.top)}, w, h, frame, area_)
+                              : centredClientPlace(w, h, frame, area_);
     // The window's own place, for the boxes it opens.
-    const FrameMargins frame = frameOf(d);
     places_[&form] =
         PixelRect{at.x - frame.left, at.y - frame.top, w + frame.left + frame.right, h + frame.top + frame.bottom};
+    return at;
+}
+
+bool WebHost::readArea() {
+    const PixelRect now{0, 0, zpPageWidth(), zpPageHeight()};
+    const bool changed = !(now == area_);
+    area_ = now;
+    return changed;
+}
+
+void WebHost::showView(Form& form) {
+    // The page fits its desktop to the windows with this one among them and
+    // says what room that leaves; the others go where the layer puts them on it.
+    zpFit(idOf(form));
+    if (readArea()) placeShown(&form);
+    const PixelPoint at = placeOf(form);
     zpShowForm(idOf(form), at.x, at.y);
     zpSetFocus(idOf(form), form.focused() ? idOf(*form.focused()) : 0);
+}
+
+void WebHost::placeShown(const Form* except) {
+    for (Form* f : runtime_->forms()) {
+        if (f == except || !f->shown()) continue;
+        const PixelPoint at = placeOf(*f);
+        zpPlaceForm(idOf(*f), at.x, at.y);
+    }
+    for (const auto& [id, b] : boxes_) {
+        const PixelPoint at = boxAt(b);
+        zpPlaceBox(id, at.x, at.y);
+    }
+}
+
+PixelPoint WebHost::boxAt(const OpenBox& b) const {
+    PixelRect owner;
+    if (b.owner)
+        if (auto it = places_.find(b.owner); it != places_.end() && b.owner->loaded()) owner = it->second;
+    return boxPlace(b.width, b.height, owner, b.depth, area_);
+}
+
+void WebHost::refit() {
+    if (ended_ || !runtime_) return;
+    zpFit(0);
+    if (readArea()) placeShown(nullptr);
 }
 
 void WebHost::destroyView(Form& form) { zpDestroyForm(idOf(form)); }
@@ -287,51 +344,15 @@ float WebHost::textWidthOf(const FontSpec& font, std::string_view text) const {
 }
 
 std::string WebHost::linesOf(const Control& c, const std::string& caption) const {
-    // Where the layer's look puts a caption: a label's inside its border, a
-    // push button's centred both ways (broken inside its edges), an option
-    // button's beside its mark, a locked text box's in its room.
-    const int width = twipsToPixels(c.Width()), height = twipsToPixels(c.Height());
-    const auto& d = c.design();
-    PixelRect room;
-    int breakWidth = 0;
-    Align align = d.align;
-    bool middle = false;
-    switch (c.kind()) {
-    case Kind::Label: {
-        const int inset = d.border == Border::FixedSingle ? 2 : 0;
-        room = {inset, inset, width - 2 * inset, height - 2 * inset};
-        breakWidth = room.width;
-        break;
-    }
-    case Kind::PushButton:
-        room = look::pushButtonLook(width, height, false, false).caption;
-        breakWidth = width - 4;
-        align = Align::Center;
-        middle = true;
-        break;
-    case Kind::OptionButton:
-        room = look::optionButtonLook(width, height).caption;
-        breakWidth = room.width;
-        align = Align::Left;
-        middle = true;
-        break;
-    case Kind::TextBox: {
-        if (!d.locked) return {};
-        const bool bar = d.multiLine && (d.scrollBars == ScrollBars::Vertical || d.scrollBars == ScrollBars::Both);
-        room = look::textBoxLook(width, height, bar).text;
-        room.height = 0;
-        breakWidth = room.width;
-        break;
-    }
-    default: return {};
-    }
-    const std::vector<LineSpan> spans = runtime_->captionLines(c, caption, float(breakWidth));
-    const FontSpec& font = d.font.empty() ? c.form().design().font : d.font;
+    const std::optional<CaptionPlan> plan = captionPlan(c);
+    if (!plan) return {};
+    const std::vector<LineSpan> spans = runtime_->captionLines(c, caption, float(plan->breakWidth));
+    const FontSpec& font = c.design().font.empty() ? c.form().design().font : c.design().font;
     std::vector<float> widths;
     for (const LineSpan& l : spans)
         widths.push_back(textWidthOf(font, std::string_view(caption).substr(l.start, l.length)));
     const int lineHeight = zpLineHeight(planJson(font).c_str());
-    return placedText(caption, spans, look::placeLines(widths, lineHeight, room, align, middle));
+    return placedText(caption, spans, look::placeLines(widths, lineHeight, plan->room, plan->align, plan->middle));
 }
 
 std::string WebHost::focusOf(const Control& c) const {
@@ -398,11 +419,9 @@ void WebHost::runMessageBox(MessageBox& box) {
     // Its window centred on its screen's, stepped down and right above others.
     const FrameMargins frame = kDialogFrame;
     const int outerWidth = b.width + frame.left + frame.right, outerHeight = b.height + frame.top + frame.bottom;
-    PixelRect owner;
-    if (box.owner)
-        if (auto it = places_.find(box.owner); it != places_.end() && box.owner->loaded()) owner = it->second;
-    const PixelRect page{0, 0, zpPageWidth(), zpPageHeight()};
-    const PixelPoint at = boxPlace(outerWidth, outerHeight, owner, int(runtime_->openBoxes().size()) - 1, page);
+    if (area_.width == 0) readArea();
+    boxes_[box.id] = OpenBox{outerWidth, outerHeight, box.owner, int(runtime_->openBoxes().size()) - 1};
+    const PixelPoint at = boxAt(boxes_[box.id]);
     // The lines from the text's top left; OK's caption centred both ways.
     std::vector<float> widths;
     for (const LineSpan& l : b.lines) widths.push_back(measure(std::string_view(box.text).substr(l.start, l.length)));
@@ -435,6 +454,7 @@ int WebHost::boxKey(int boxId, const char* name, bool down, bool repeat, bool ok
 }
 
 void WebHost::closeMessageBox(MessageBox& box) {
+    boxes_.erase(box.id);
     box.dismissed = true;
     zpHideBox(box.id);
 }

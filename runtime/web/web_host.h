@@ -34,9 +34,14 @@ public:
     void start(std::function<void()> startup);
     // The primary button's pointer at a place of a screen's client area, in
     // CSS pixels.
-    void pointerMoved(int formId, double x, double y);
-    void pointerPressed(int formId, double x, double y);
+    // kind: the pointer's (0 a mouse, 1 a pen, 2 a finger), as the page's
+    // Pointer Events say.
+    void pointerMoved(int formId, double x, double y, int kind);
+    void pointerPressed(int formId, double x, double y, int kind);
     void pointerReleased(int formId, double x, double y);
+    // The page's room changed (a resize, a phone turned): the shown screens
+    // go where the layer puts them on the room it has now.
+    void refit();
     // A key (the page's KeyboardEvent.key) down or up. keyTaken() then says
     // whether the layer took it, so that the page lets it go no further (a
     // call that switches fibers returns no value to the page).
@@ -85,6 +90,21 @@ private:
     // kind that shows none.
     std::string focusOf(const Control& c) const;
     float textWidthOf(const FontSpec& font, std::string_view text) const;
+    // Where a screen goes on the page's room (area_), by the layer's rule;
+    // kept as the window's place for the boxes it opens.
+    PixelPoint placeOf(const Form& form);
+    // The page's room as it says now; whether it changed.
+    bool readArea();
+    // Every shown screen but `except` to its place again, and the open boxes.
+    void placeShown(const Form* except);
+    // An open box's window: its outer size, the screen it belongs to and how
+    // many boxes lie below it; where the layer puts it on the page's room.
+    struct OpenBox {
+        int width = 0, height = 0;
+        const Form* owner = nullptr;
+        int depth = 0;
+    };
+    PixelPoint boxAt(const OpenBox& box) const;
 
     Runtime* runtime_ = nullptr;
     Fibers fibers_;
@@ -95,6 +115,8 @@ private:
     std::vector<Form*> formById_;
     std::vector<Control*> controlById_;
     std::map<int, TickSchedule> schedules_;  // timer id -> its deadlines, while it runs
+    PixelRect area_;                         // the page's room, as last read
+    std::map<int, OpenBox> boxes_;           // by box id
     bool ended_ = false;
     bool keyTaken_ = false;
 };

@@ -4,6 +4,8 @@
 // Space on release). The native controls never act on a click or a key by
 // themselves: the layer's clicks are the only ones. The host shows the
 // focus and the pressed look where the layer says.
+#include <cstdint>
+
 #include "runtime/form.h"
 #include "runtime/win32/host_internal.h"
 
@@ -22,6 +24,17 @@ Key keyOf(WPARAM vk) {
     case VK_DOWN: return Key::Down;
     default: return Key::Other;
     }
+}
+
+// Which pointer a mouse message comes from: Windows marks the mouse
+// messages it makes of a pen's or a finger's input with a signature in the
+// message's extra information (from XP's Tablet PC edition on; any other
+// Windows simply never sets it).
+Pointer pointerOfMessage() {
+    const auto extra = std::uint32_t(GetMessageExtraInfo());
+    constexpr std::uint32_t kSignatureMask = 0xFFFFFF00, kPenOrTouch = 0xFF515700, kTouch = 0x80;
+    if ((extra & kSignatureMask) != kPenOrTouch) return Pointer::Mouse;
+    return (extra & kTouch) != 0 ? Pointer::Touch : Pointer::Pen;
 }
 
 // The modifiers held now, as the layer takes them.
@@ -61,13 +74,17 @@ void Win32Host::showPressed(Control& button, bool down) {
 bool Win32Host::pointer(Form& form, HWND capture, UINT msg, POINT p) {
     Runtime& rt = form.runtime();
     const float x = twipsAt(p.x), y = twipsAt(p.y);
+    // Windows moves the pointer to where a finger comes down before the
+    // press it makes of it: that move is the finger's too, and the layer
+    // hears the finger's arrival with its press.
+    const Pointer kind = pointerOfMessage();
     switch (msg) {
-    case WM_MOUSEMOVE: call([&] { rt.pointerMoved(form, x, y); }); return true;
+    case WM_MOUSEMOVE: call([&] { rt.pointerMoved(form, x, y, kind); }); return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // a quick second press is a press
         // The moves and the release come here while the button is held.
         if (capture) SetCapture(capture);
-        call([&] { rt.pointerPressed(form, x, y); });
+        call([&] { rt.pointerPressed(form, x, y, kind); });
         return true;
     case WM_LBUTTONUP:
         if (capture && GetCapture() == capture) ReleaseCapture();

@@ -74,15 +74,14 @@ void Win32Host::placeWindow(View& v) {
     const DWORD style = DWORD(GetWindowLongPtrW(v.hwnd, GWL_STYLE)), ex = DWORD(GetWindowLongPtrW(v.hwnd, GWL_EXSTYLE));
     RECT frame{0, 0, w, h};
     AdjustWindowRectEx(&frame, style, FALSE, ex);
-    POINT at{px(d.left), px(d.top)};
-    if (d.startPosition == StartPosition::CenterScreen) {
-        RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        const PixelPoint c =
-            centredClientPlace(w, h, FrameMargins{-frame.left, -frame.top, frame.right - w, frame.bottom - h},
-                               PixelRect{area.left, area.top, area.right - area.left, area.bottom - area.top});
-        at = POINT{c.x, c.y};
-    }
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const PixelRect area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+    const FrameMargins margins{-frame.left, -frame.top, frame.right - w, frame.bottom - h};
+    const PixelPoint c = d.startPosition == StartPosition::CenterScreen
+                             ? centredClientPlace(w, h, margins, area)
+                             : keptClientPlace({px(d.left), px(d.top)}, w, h, margins, area);
+    const POINT at{c.x, c.y};
     // The client area, not the frame, goes to that place.
     RECT r{at.x + frame.left, at.y + frame.top, at.x + frame.right, at.y + frame.bottom};
     SetWindowPos(v.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);

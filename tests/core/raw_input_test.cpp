@@ -3,6 +3,9 @@
 // a platform would through the simulated host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,10 +51,16 @@ public:
                 events.push_back("click " + n);
                 if (n == boxOn) MsgBox("box", 64, "Info");
             });
-            on(n, Event::MouseMove, [this, n] { events.push_back("move " + n); });
+            on(n, Event::MouseMove, [this, n] {
+                events.push_back("move " + n);
+                if (const auto it = onMove.find(n); it != onMove.end()) it->second();
+            });
         }
         on("", Event::Click, [this] { events.push_back("click panel"); });
-        on("", Event::MouseMove, [this] { events.push_back("move panel"); });
+        on("", Event::MouseMove, [this] {
+            events.push_back("move panel");
+            if (const auto it = onMove.find(""); it != onMove.end()) it->second();
+        });
     }
     static const FormDesign& design() {
         static const FormDesign d = panelDesign();
@@ -59,6 +68,9 @@ public:
     }
     Names events;
     std::string boxOn;  // the control whose Click opens a box
+    // What a pointer coming over a control ("": the screen) does besides
+    // being heard.
+    std::map<std::string, std::function<void()>> onMove;
 };
 
 struct RawInput : ::testing::Test {
@@ -375,4 +387,97 @@ TEST_F(RawInput, NothingReachesTheScreenBehindAnOpenBoxAndABoxEndsAPress) {
     host.dismiss();
     up("A");
     EXPECT_EQ(take(), Names{}) << "the release after the box clicks nothing";
+}
+
+TEST_F(RawInput, AFingerArrivesWithItsPressAndAPressWhoseArrivalMovedTheControlIsNoPress) {
+    // What a pointer's coming over A (or the bare screen) does, by name.
+    const std::map<std::string, std::function<void()>> arrivals{
+        {"A and B swap",
+         [this] {
+             Control& a = panel.loadedControl("A");
+             Control& b = panel.loadedControl("B");
+             const float left = a.Left();
+             a.setLeft(b.Left());
+             b.setLeft(left);
+         }},
+        {"A hides", [this] { panel.loadedControl("A").setVisible(false); }},
+        {"A moves a pixel", [this] { panel.loadedControl("A").setLeft(panel.loadedControl("A").Left() + 15); }},
+        {"the help changes", [this] { panel.loadedControl("Note").setCaption("help for A"); }},
+        {"a box opens", [this] { panel.MsgBox("moved", 48, "Warning"); }},
+    };
+    struct Case {
+        Pointer kind;
+        bool hovered;         // the pointer moved to the place before it pressed
+        const char* arrival;  // what a move over A does
+        Names events;
+        const char* focus;
+    };
+    const std::vector<Case> cases{
+        {Pointer::Mouse, false, "A and B swap", {"click A"}, "A"},
+        {Pointer::Mouse, true, "A and B swap", {"move A", "click B"}, "B"},  // as designed: B took A's place
+        {Pointer::Touch, false, "A and B swap", {"move A"}, "Text"},
+        {Pointer::Touch, false, "A hides", {"move A"}, "Text"},
+        {Pointer::Touch, false, "A moves a pixel", {"move A"}, "Text"},
+        {Pointer::Touch, false, "the help changes", {"move A", "click A"}, "A"},
+        {Pointer::Touch, false, "a box opens", {"move A"}, "Text"},
+        {Pointer::Pen, true, "A and B swap", {"move A", "click B"}, "B"},  // a pen that hovered is a mouse
+        {Pointer::Pen, false, "A and B swap", {"move A"}, "Text"},         // one that did not, a finger
+    };
+    float ax, ay;
+    centre("A", ax, ay);
+    for (const Case& c : cases) {
+        const std::string what = std::string(toString(c.kind)) + (c.hovered ? " that hovered" : "") + ", " + c.arrival;
+        panel.onMove.clear();
+        host.run([&] {
+            panel.loadedControl("A").setLeft(0);
+            panel.loadedControl("A").setVisible(true);
+            panel.loadedControl("B").setLeft(1200);
+        });
+        // The focus starts on the text box, where no case presses.
+        down("Text");
+        up("Text");
+        take();
+        panel.onMove["A"] = arrivals.at(c.arrival);
+        if (c.hovered) host.moveAt(panel, ax, ay, c.kind);
+        host.pointerDown(panel, ax, ay, c.kind);
+        const bool clicksA = std::find(c.events.begin(), c.events.end(), "click A") != c.events.end();
+        EXPECT_EQ(host.shownPressed(*panel.peek("A")), clicksA) << what << ": A looks pressed only if pressed";
+        if (!host.boxes().empty()) host.dismiss();
+        host.pointerUp(panel, ax, ay);
+        EXPECT_EQ(take(), c.events) << what;
+        EXPECT_EQ(focus(), c.focus) << what;
+    }
+}
+
+TEST_F(RawInput, AFingerOnTheBareScreenIsNoPressWhereItsArrivalBringsAControlBack) {
+    float ax, ay;
+    centre("A", ax, ay);
+    host.run([&] { panel.loadedControl("A").setVisible(false); });
+    host.tapAt(panel, ax, ay);
+    EXPECT_EQ(take(), (Names{"move panel", "click panel"})) << "nothing changed: the screen's own click";
+    panel.onMove[""] = [this] { panel.loadedControl("A").setVisible(true); };
+    host.tapAt(panel, ax, ay);
+    EXPECT_EQ(take(), (Names{"move panel"})) << "A came back under the finger";
+    EXPECT_TRUE(panel.peek("A")->Visible());
+}
+
+TEST_F(RawInput, AFingerHoversNowhereButItsHeldPressTakesItsMoves) {
+    panel.onMove["A"] = [this] { panel.loadedControl("A").setVisible(false); };
+    float ax, ay, bx, by;
+    centre("A", ax, ay);
+    centre("B", bx, by);
+    host.moveAt(panel, ax, ay, Pointer::Touch);
+    EXPECT_EQ(take(), Names{}) << "a finger's move with nothing held is no move";
+    EXPECT_TRUE(panel.peek("A")->Visible());
+    // Down on B: its arrival, then its moves go to B while it is held, as a mouse's do.
+    host.pointerDown(panel, bx, by, Pointer::Touch);
+    EXPECT_TRUE(host.shownPressed(*panel.peek("B")));
+    host.moveAt(panel, ax, ay, Pointer::Touch);
+    EXPECT_FALSE(host.shownPressed(*panel.peek("B"))) << "the finger slid off B";
+    host.moveAt(panel, bx, by, Pointer::Touch);
+    host.pointerUp(panel, bx, by);
+    EXPECT_EQ(take(), (Names{"move B", "move B", "move B", "click B"}));
+    EXPECT_TRUE(panel.peek("A")->Visible()) << "the held finger passed over A as the held B's";
+    host.tap(panel, "B");
+    EXPECT_EQ(take(), (Names{"move B", "click B"})) << "a tap";
 }

@@ -1,4 +1,4 @@
-// Where a centred window goes.
+// Where a screen's window goes: centred, or at its design place kept on the work area.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,6 +28,27 @@ TEST(WindowPlace, ACentredWindowKeepsItsTitleBarAndTopLeftOnTheWorkArea) {
         << "no frame: the client area's corner on the work area's";
 }
 
+TEST(WindowPlace, AWindowAtItsDesignPlaceIsKeptWholeOnTheWorkArea) {
+    const FrameMargins frame{3, 22, 3, 3};
+    struct Case {
+        const char* what;
+        PixelPoint design;
+        int width, height;
+        PixelRect area;
+        PixelPoint at;
+    };
+    // The about box's place and size, on a desktop and on phones.
+    const std::vector<Case> cases{
+        {"on the work area: where designed", {252, 208}, 264, 159, {0, 0, 1024, 768}, {252, 208}},
+        {"off the right: moved left until whole", {252, 208}, 264, 159, {0, 0, 390, 844}, {123, 208}},
+        {"off the bottom: moved up until whole", {252, 208}, 264, 159, {0, 0, 844, 300}, {252, 138}},
+        {"off both", {252, 208}, 264, 159, {0, 0, 320, 300}, {53, 138}},
+        {"wider than the work area: its frame's corner on it", {252, 208}, 400, 159, {0, 0, 320, 568}, {3, 208}},
+        {"a work area off the corner", {0, 0}, 264, 159, {10, 40, 800, 600}, {13, 62}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keptClientPlace(c.design, c.width, c.height, frame, c.area), c.at) << c.what;
+}
+
 TEST(WindowPlace, ABoxIsCentredOnItsScreenAndEachAboveAnotherStepsDownAndRight) {
     const PixelRect area{0, 0, 1024, 768}, owner{300, 200, 431, 445};
     struct Case {
@@ -41,4 +62,7 @@ TEST(WindowPlace, ABoxIsCentredOnItsScreenAndEachAboveAnotherStepsDownAndRight) 
     EXPECT_EQ(boxPlace(300, 120, PixelRect{}, 0, area), (PixelPoint{362, 324})) << "no screen: the work area";
     EXPECT_EQ(boxPlace(300, 600, PixelRect{0, 0, 400, 200}, 1, area), (PixelPoint{70, 20}))
         << "never above the work area's top, stepped from there";
+    // On a phone's narrow room: moved back onto it, right and bottom.
+    EXPECT_EQ(boxPlace(300, 120, PixelRect{200, 0, 190, 100}, 0, PixelRect{0, 0, 390, 844}), (PixelPoint{90, 0}));
+    EXPECT_EQ(boxPlace(300, 120, PixelRect{0, 700, 390, 144}, 11, PixelRect{0, 0, 390, 844}), (PixelPoint{90, 724}));
 }

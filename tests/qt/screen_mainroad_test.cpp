@@ -106,6 +106,36 @@ TEST(QtMainScreen, ExitTradesPlacesUnderThePointerAndAClickAtItsPlaceHitsFormat)
     EXPECT_EQ(app.window("Form3")->size(), QSize(392, 312));
 }
 
+TEST(QtMainScreen, AFingerAimedAtExitSeesItJumpAndATapOnFormatGoesOn) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(toMainScreen(app));
+    rt::Form& f = app["Form2"];
+    QWidget* win = app.window("Form2");
+    const QPoint left = test::centreInWindow(app.widget("Form2", "Command1"));
+    // A touch screen's finger: Qt makes mouse events of it, from that device.
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    const auto tap = [&](QPoint at) {
+        return test::runScript(app.host,
+                               {
+                                   [&] {
+                                       QTest::touchEvent(win, finger).press(0, at, win);
+                                       QTest::touchEvent(win, finger).release(0, at, win);
+                                       return true;
+                                   },
+                                   [&] { return app.host.openBoxes().empty(); },
+                               },
+                               3000);
+    };
+    EXPECT_TRUE(tap(left));
+    ASSERT_TRUE(app["Form2"].shown()) << "nothing was pressed";
+    EXPECT_EQ(f.peek("Command1")->Left(), 4200) << "EXIT ran from the finger";
+    EXPECT_EQ(app.widget("Form2", "Command1")->x(), 280);
+    // FORMAT C: stands there now: a tap on it goes on.
+    EXPECT_TRUE(tap(left));
+    EXPECT_FALSE(app["Form2"].loaded());
+    EXPECT_TRUE(app["Form3"].shown());
+}
+
 TEST(QtMainScreen, LinkIsBlueUnderThePointerAndDarkAgainOverTheRestOfItsFrame) {
     QtApp app;
     ASSERT_NO_FATAL_FAILURE(open(app, "Form2"));

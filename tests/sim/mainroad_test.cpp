@@ -129,6 +129,119 @@ TEST(MainScreen, ExitDodgesThePointerAndAClickAtItsPlaceHitsFormat) {
     EXPECT_EQ(app.m().Counter, 1);
 }
 
+TEST(MainScreen, AFingerAimedAtExitSeesItJumpAndOnlyATapOnFormatGoesOn) {
+    SimApp app;
+    toMainScreen(app);
+    rt::Form& f = app["Form2"];
+    const float exitX = 240 + 1935 / 2.0f, exitY = 5520 + 615 / 2.0f;
+    // Each tap aimed at EXIT, wherever it went, sends it away and presses nothing.
+    for (float expected : {4200.0f, 240.0f, 4200.0f}) {
+        const rt::Control& exit = *f.peek("Command1");
+        app.host.tapAt(f, exit.Left() + exit.Width() / 2, exitY);
+        EXPECT_EQ(leftOf(f, "Command1"), expected);
+        EXPECT_EQ(app.loaded(), Names{"Form2"});
+        EXPECT_EQ(app.host.focus(), f.peek("Command1")) << "the focus stays where the screen opened with it";
+    }
+    // FORMAT C: now stands where EXIT was first: a tap there goes on.
+    ASSERT_EQ(leftOf(f, "Command2"), 240.0f);
+    app.host.tapAt(f, exitX, exitY);
+    EXPECT_EQ(app.host.beeps(), 0);
+    EXPECT_EQ(app.loaded(), Names{"Form3"});
+}
+
+TEST(Options, AFingerSeesExitVanishAndTheHelpOfWhatItTaps) {
+    SimApp app;
+    toOptions(app);
+    rt::Form& f = app["Form3"];
+    app.host.tap(f, "Command3");
+    EXPECT_FALSE(f.peek("Command3")->Visible()) << "Выход vanishes under the finger";
+    EXPECT_NE(app.host.focus(), f.peek("Command3"));
+    app.host.tapAt(f, 60, 60);  // the bare screen brings it back
+    EXPECT_TRUE(f.peek("Command3")->Visible());
+    ASSERT_FALSE(f.peek("Option3")->Selected());
+    app.host.tap(f, "Option3");
+    EXPECT_EQ(f.peek("Lbl")->Caption(), "Пропустить нулевую дорожку для дальнейшего ее использования системой.");
+    EXPECT_TRUE(f.peek("Option3")->Selected()) << "the help changed, the option did not move: the tap selects it";
+    EXPECT_EQ(app.host.focus(), f.peek("Option3"));
+}
+
+// What a press aimed at a control does, by the pointer that makes it: a
+// mouse and a pen that hovered came over the control before they pressed;
+// a finger, and a pen that did not hover, arrive with the press.
+TEST(Pointers, EachKindAimedAtExitFormatExitOfTheOptionsAndAnOptionsHelp) {
+    enum class Aim { Exit, Format, Vanishing, Help };
+    struct Case {
+        rt::Pointer kind;
+        bool hovered;
+        Aim aim;
+        Names loaded;       // the screens open after the press and release
+        const char* focus;  // the aimed-at screen's focus, where it is still open
+    };
+    using rt::Pointer;
+    const Case cases[] = {
+        // EXIT runs from the pointer as it comes: a mouse's press then lands
+        // on FORMAT C:, which took EXIT's place; a finger's press is none.
+        {Pointer::Mouse, true, Aim::Exit, {"Form3"}, nullptr},
+        {Pointer::Pen, true, Aim::Exit, {"Form3"}, nullptr},
+        {Pointer::Pen, false, Aim::Exit, {"Form2"}, "Command1"},
+        {Pointer::Touch, false, Aim::Exit, {"Form2"}, "Command1"},
+        // FORMAT C: stays where it is: every pointer goes on.
+        {Pointer::Mouse, true, Aim::Format, {"Form3"}, nullptr},
+        {Pointer::Pen, false, Aim::Format, {"Form3"}, nullptr},
+        {Pointer::Touch, false, Aim::Format, {"Form3"}, nullptr},
+        // "Выход" vanishes under every pointer and is never pressed.
+        {Pointer::Mouse, true, Aim::Vanishing, {"Form3"}, "Option2"},
+        {Pointer::Pen, false, Aim::Vanishing, {"Form3"}, "Option2"},
+        {Pointer::Touch, false, Aim::Vanishing, {"Form3"}, "Option2"},
+        // An option's help shows as the pointer comes; the option stays put,
+        // so the press selects it.
+        {Pointer::Mouse, true, Aim::Help, {"Form3"}, "Option3"},
+        {Pointer::Pen, false, Aim::Help, {"Form3"}, "Option3"},
+        {Pointer::Touch, false, Aim::Help, {"Form3"}, "Option3"},
+    };
+    const char* const names[] = {"EXIT", "FORMAT C:", "Выход", "the third option"};
+    const char* const keys[] = {"Command1", "Command2", "Command3", "Option3"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(rt::toString(c.kind)) + (c.hovered ? " that hovered" : "") + " aimed at " +
+                     names[int(c.aim)]);
+        SimApp app;
+        const bool options = c.aim == Aim::Vanishing || c.aim == Aim::Help;
+        if (options) {
+            toOptions(app);
+        } else {
+            toMainScreen(app);
+        }
+        rt::Form& f = app[options ? "Form3" : "Form2"];
+        const char* const aimed = keys[int(c.aim)];
+        ASSERT_EQ(app.host.focus(), f.peek(options ? "Option2" : "Command1")) << "where each screen opens its focus";
+        const rt::Control& target = *f.peek(aimed);
+        float x, y;
+        rt::clientOrigin(target, x, y);
+        x += target.Width() / 2;
+        y += target.Height() / 2;
+        if (c.hovered) app.host.moveAt(f, x, y, c.kind);
+        app.host.pointerDown(f, x, y, c.kind);
+        app.host.pointerUp(f, x, y);
+        EXPECT_EQ(app.loaded(), c.loaded);
+        EXPECT_TRUE(app.host.boxes().empty());
+        EXPECT_EQ(app.host.beeps(), 0) << "EXIT is never pressed";
+        if (!c.focus) continue;
+        EXPECT_EQ(app.host.focus(), f.peek(c.focus));
+        switch (c.aim) {
+        case Aim::Exit:
+            EXPECT_EQ(leftOf(f, "Command1"), 4200.0f) << "EXIT jumped to FORMAT C:'s place";
+            EXPECT_EQ(leftOf(f, "Command2"), 240.0f);
+            break;
+        case Aim::Vanishing: EXPECT_FALSE(f.peek("Command3")->Visible()); break;
+        case Aim::Help:
+            EXPECT_EQ(f.peek("Lbl")->Caption(), "Пропустить нулевую дорожку для дальнейшего ее использования системой.");
+            EXPECT_TRUE(f.peek("Option3")->Selected());
+            break;
+        case Aim::Format: break;
+        }
+    }
+}
+
 TEST(MainScreen, LinkLightsUpUnderThePointerAndCrashesOnClick) {
     SimApp app;
     toMainScreen(app);

@@ -1,6 +1,7 @@
-// The page for those who hear it and for a phone: pictures and bars named by
-// what they show, the controls in their tab order and then line by line, a
-// way back after the end, and every screen centred at a phone's width.
+// The page for those who hear it: pictures, bars and groups named by what
+// they show, the controls in their tab order and then line by line, a way
+// back after the end, and the focus that is announced the one the keys act
+// on. (Every screen centred and whole at a phone's width: phone.test.js.)
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -35,6 +36,9 @@ test("pictures, bars and the order of reading", async () => {
     assert.ok(main.indexOf("image Компьютер") > 1 && main.indexOf("image Компьютер") < main.indexOf("group О ПРОГРАММЕ"),
       `the clip art, top left, before the frames: ${main.join(" | ")}`);
     assert.ok(main.includes("image Vortel Software"), "the logo by what it says");
+    // Every group named: by its caption, or else by the first label inside.
+    assert.deepEqual(main.filter((n) => n === "group"), [], `every group has a name: ${main.join(" | ")}`);
+    assert.ok(main.includes("group © Vortel 2000"), "the logo's frame by its label");
     await s.click(page, "Form2", "Command2");
     await s.click(page, "Form3", "Command2");
     await s.screen(page, "format").waitFor();
@@ -63,26 +67,67 @@ test("after the end, a link starts the program again", async () => {
   });
 });
 
-test("at a phone's width every screen is centred on the page", async () => {
-  await session.withPage({ viewport: { width: 390, height: 844 }, scale: 3, mobile: true }, async ({ page, errors }) => {
-    const all = await s.designs(page);
-    const centred = async (name) => {
-      const d = all.find((x) => x.name === name);
-      const client = await page.locator(`[data-screen="${name}"] .client`).boundingBox();
-      const width = Math.round(d.clientWidth / 15);
-      const page390 = await page.evaluate(() => document.getElementById("desktop").getBoundingClientRect().width);
-      assert.equal(page390, 390, "the page keeps the phone's width");
-      const frame = d.border === 0 ? 0 : 3;
-      const want = Math.max(frame, Math.trunc((390 - width) / 2));
-      assert.equal(client.x, want, `${name} (${width} px wide) at ${client.x}, centred at ${want}`);
-    };
-    await centred("Form4");
-    await s.screen(page, "Form4").getByRole("button", { name: "Начать" }).click();
-    await centred("Form1");
-    await s.click(page, "Form1", "Command1");
-    await centred("Form2");
-    await s.click(page, "Form2", "Command2");
-    await centred("Form3");
+// The control that a screen reader announces (the page's focus, by its
+// accessible name) is the program's focus, and the one the keyboard acts on.
+async function announced(page) {
+  const find = (n) => (n.focused ? n : (n.children || []).map(find).find(Boolean));
+  const node = find(await page.accessibility.snapshot({ interestingOnly: false }));
+  const where = await page.evaluate(() => {
+    const active = document.activeElement;
+    const own = [...document.querySelectorAll("[data-screen]:not([hidden]) .focus")];
+    return { active: active && active.dataset.control, program: own.map((e) => e.dataset.control), same: own.length === 1 && own[0] === active };
+  });
+  assert.ok(where.same, `the page's focus (${where.active}) is the program's (${where.program})`);
+  assert.ok(node, "a focused control is announced");
+  return { control: where.active, heard: `${node.role === "img" ? "image" : node.role} ${node.name}` };
+}
+
+test("the announced control is the program's focus, and the one Enter and Space act on", async () => {
+  await session.withPage({ clock: true }, async ({ page, errors }) => {
+    await s.toMainScreen(page);
+    // The main screen: EXIT holds the focus; Enter on it is EXIT's warning.
+    assert.deepEqual(await announced(page), { control: "Command1", heard: "button EXIT" });
+    await page.keyboard.press("Enter");
+    await s.box(page).waitFor();
+    assert.match(await s.box(page).getAttribute("aria-label"), /WARNING 1/);
+    await page.keyboard.press("Enter");
+    await s.box(page).waitFor({ state: "detached" });
+    assert.deepEqual(await announced(page), { control: "Command1", heard: "button EXIT" }, "back on EXIT after the box");
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await announced(page), { control: "Command2", heard: "button FORMAT C:" });
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await announced(page), { control: "Command1", heard: "button EXIT" }, "round the two stops");
+    await page.keyboard.press("Tab");
+    // Space on FORMAT C: goes on to the options.
+    await page.keyboard.press("Space");
+    await s.screen(page, "Form3").waitFor();
+
+    // On to the farewell: the formatting run, its end, the credits.
+    await s.click(page, "Form3", "Command2");
+    await s.screen(page, "format").waitFor();
+    await page.clock.runFor(100 * 300 + 150);
+    await s.click(page, "format", "Command2");
+    await s.screen(page, "titri").waitFor();
+    await page.clock.runFor(1500);
+    await s.click(page, "titri", "Command1");
+    await s.screen(page, "Formlast").waitFor();
+    // The farewell opens with the focus on the logo, a picture box: the page's
+    // focus is there too, named by what it shows; Enter and Space do nothing there.
+    const logo = { control: "Picture1", heard: "image Vortel Software" };
+    const ok = { control: "Command1", heard: "button ОК" };
+    assert.deepEqual(await announced(page), logo);
+    for (const key of ["Enter", "Space"]) {
+      await page.keyboard.press(key);
+      assert.ok(await s.screen(page, "Formlast").isVisible(), `${key} on the logo keeps the farewell`);
+      assert.equal(await s.box(page).count(), 0);
+    }
+    for (const want of [ok, logo, ok]) {
+      await page.keyboard.press("Tab");
+      assert.deepEqual(await announced(page), want);
+    }
+    // Enter on «ОК», announced: the end.
+    await page.keyboard.press("Enter");
+    await page.getByText("Программа завершена.").waitFor();
     assert.deepEqual(errors, []);
   });
 });

@@ -52,7 +52,7 @@ test("the served page opened from disk says in one line why it cannot start, and
     // The link leads to the one file, which starts from disk.
     await line.getByRole("link", { name: "zornex.html" }).click();
     await page.waitForURL(oneFile);
-    await page.locator('[data-screen="Form4"]').waitFor();
+    await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
   });
 });
 
@@ -63,7 +63,7 @@ for (const where of ["from disk", "from a server"]) {
       const requests = [];
       page.on("request", (r) => { if (!r.url().startsWith("data:")) requests.push(r.url()); });
       await page.goto(address);
-      await s.screen(page, "Form4").waitFor();
+      await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
       await s.toMainScreen(page);
       // The main screen's pictures came from the file too.
       const pictures = await page.evaluate(() => [...document.querySelectorAll("img")].map((i) => i.src)
@@ -93,23 +93,30 @@ test("the one file carries the fonts' notice, copyright and licence, named at it
   assert.match(block("zornex-licence"), /MIT License/);
 });
 
-test("the served page asks for the program, the splash picture and its face at once, before any script runs", async () => {
+test("the served page asks for the first screen's picture and face before anything else, and for the program once the picture is in", async () => {
   await s.closing(fresh(), async ({ page, errors }) => {
     await page.goto(server.url);
-    await s.screen(page, "Form4").waitFor();
+    await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
     const r = await page.evaluate(() => {
       const nav = performance.getEntriesByType("navigation")[0];
-      const start = {};
-      for (const e of performance.getEntriesByType("resource")) start[new URL(e.name).pathname] = e.startTime;
-      const blocking = [...document.querySelectorAll("script[src]")].filter((x) => !x.defer && !x.async).map((x) => x.src);
+      const at = {};
+      for (const e of performance.getEntriesByType("resource")) at[new URL(e.name).pathname] = { start: e.startTime, end: e.responseEnd };
       const description = document.querySelector('meta[name="description"]');
-      return { start, parsed: nav.domInteractive, blocking, description: description && description.content };
+      return { at, parsed: nav.domInteractive, description: description && description.content };
     });
-    for (const file of ["/zornex.wasm", "/assets/splash.jpg", "/fonts/sans-serif-11.woff2"]) {
-      assert.ok(file in r.start, `${file} requested`);
-      assert.ok(r.start[file] < r.parsed, `${file} requested at ${r.start[file]} ms, before the page's scripts (${r.parsed} ms)`);
+    for (const file of ["/assets/splash.jpg", "/fonts/sans-serif-11.woff2"]) {
+      assert.ok(file in r.at, `${file} requested`);
+      assert.ok(r.at[file].start < r.parsed, `${file} requested at ${r.at[file].start} ms, as the page is read (${r.parsed} ms)`);
     }
-    assert.deepEqual(r.blocking, [], "no script holds up the first paint");
+    const picture = r.at["/assets/splash.jpg"].end;
+    for (const [file, t] of Object.entries(r.at)) {
+      if (["/assets/splash.jpg", "/fonts/sans-serif-11.woff2"].includes(file)) continue;
+      assert.ok(t.start >= picture - 1, `${file} requested at ${t.start} ms, once the picture was in (${picture} ms)`);
+    }
+    assert.ok("/zornex.wasm" in r.at, "the program requested");
+    // The page holds no script that the browser must fetch before it can paint.
+    const html = fs.readFileSync(path.join(s.site, "index.html"), "utf8");
+    assert.deepEqual(html.match(/<script [^>]*src=[^>]*>/g), null, "the page's own scripts are inside it or fetched later");
     assert.match(r.description || "", /Zornex 2\.8e \(GOLD EDITION\)/);
     // The first control of the tab order takes the focus once the splash is painted.
     await s.waitUntil(page, () => document.activeElement && document.activeElement.dataset.control === "Command1");
@@ -132,7 +139,7 @@ test("the program starts on the splash's own face, not waiting for the others", 
     const release = await holdFonts(page, (f) => f !== "sans-serif-11.woff2");
     // The page's load waits for every face; the program does not.
     await page.goto(server.url, { waitUntil: "commit" });
-    await s.screen(page, "Form4").waitFor();
+    await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
     const r = await page.evaluate(() => ({
       splash: document.fonts.check('11px "MS Sans Serif 11px"'),
       tahoma: document.fonts.check('11px "Tahoma Web"'),
@@ -142,17 +149,21 @@ test("the program starts on the splash's own face, not waiting for the others", 
   });
 });
 
-test("the splash is not drawn before its face is in", async () => {
+test("the splash's captions are not drawn before their face is in, nor is the program's splash", async () => {
   await s.closing(fresh(), async ({ page }) => {
     const release = await holdFonts(page, (f) => f === "sans-serif-11.woff2");
     await page.goto(server.url, { waitUntil: "commit" });
-    // The program's code is in and running, the face is not: no splash yet.
+    // The first screen is there with its picture; the program's code is in
+    // and running, the face is not.
+    await page.locator("#first-screen").waitFor();
     await s.waitUntil(page, () => typeof Module !== "undefined" && Module.calledRun);
     // The start would follow the runtime's within the same task: two frames on, it has not come.
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-    assert.equal(await page.locator("[data-screen]").count(), 0, "no screen while the face is held");
+    const hidden = await page.locator("#first-screen .lines").evaluateAll((els) => els.map((e) => getComputedStyle(e).display));
+    assert.deepEqual(hidden, ["none", "none"], "the captions wait for their face");
+    assert.equal(await page.locator("[data-screen]:not(#first-screen)").count(), 0, "no screen of the program while the face is held");
     release();
-    await s.screen(page, "Form4").waitFor();
+    await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
     assert.ok(await page.evaluate(() => document.fonts.check('11px "MS Sans Serif 11px"')));
   });
 });

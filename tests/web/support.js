@@ -121,7 +121,9 @@ async function open(browser, url, { clock = false, viewport = { width: 1024, hei
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   if (clock) await page.clock.install({ time: new Date("2026-01-01T12:00:00Z") });
   await page.goto(url);
-  await page.locator('[data-screen="Form4"]').waitFor();
+  // The program's own splash, which takes over the one the page shows
+  // before the program has arrived.
+  await page.locator('[data-screen="Form4"]:not(#first-screen)').waitFor();
   return { page, context, errors };
 }
 

@@ -363,6 +363,69 @@ TEST(Win32Host, TheFocusLeavesAControlThatIsDisabled) {
     form.Unload();
 }
 
+namespace {
+
+// Mouse input as Windows makes it of a pen's or a finger's: marked with the
+// signature in the extra information (a finger's with 0x80 too).
+constexpr ULONG_PTR kPenSignature = 0xFF515700, kTouchSignature = 0xFF515780;
+
+void pointerInput(HWND w, int x, int y, DWORD flags, ULONG_PTR extra) {
+    POINT p{x, y};
+    ClientToScreen(w, &p);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = LONG((p.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
+    in.mi.dy = LONG((p.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    in.mi.dwExtraInfo = extra;
+    SendInput(1, &in, sizeof in);
+}
+
+}  // namespace
+
+// The button runs from whatever comes over it. Windows moves the pointer to
+// a place before it presses there, for a finger too. A mouse's click there
+// then clicks the bare screen the button left, and so does a pen's (it
+// hovered there); a finger is heard arriving with its press, which shows
+// the button run and presses nothing.
+TEST(Win32Host, AFingersTapIsReportedAsItsOwnAndArrivesWithItsPress) {
+    struct Case {
+        const char* what;
+        ULONG_PTR extra;
+        Log clicks;
+    };
+    const Case cases[] = {
+        {"mouse", 0, {"click (screen)"}},
+        {"pen", kPenSignature, {"click (screen)"}},
+        {"finger", kTouchSignature, {}},
+    };
+    for (const Case& c : cases) {
+        Runtime runtime{host()};
+        Form form{runtime, mouseDesign()};
+        Log moves, clicks;
+        form.on("Command1", Event::MouseMove, [&] {
+            moves.push_back("Command1");
+            form.ctl("Command1").setTop(2400);
+        });
+        form.on("Command1", Event::Click, [&] { clicks.push_back("click Command1"); });
+        form.on("", Event::Click, [&] { clicks.push_back("click (screen)"); });
+        form.Show();
+        HWND w = host().window(form);
+        ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }, 3s));
+        w32test::pointerTo(w, -40, -40);
+        w32test::pumpFor(100ms);
+        const int x = win32::scaled(310), y = win32::scaled(115);
+        pointerInput(w, x, y, MOUSEEVENTF_MOVE, c.extra);
+        pointerInput(w, x, y, MOUSEEVENTF_LEFTDOWN, c.extra);
+        pointerInput(w, x, y, MOUSEEVENTF_LEFTUP, c.extra);
+        EXPECT_TRUE(pumpUntil([&] { return form.peek("Command1")->Top() == 2400; }, 3s)) << c.what << ": it ran";
+        w32test::pumpFor(200ms);
+        EXPECT_EQ(moves, Log{"Command1"}) << c.what;
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        form.Unload();
+    }
+}
+
 // ---- resources ------------------------------------------------------------------
 
 TEST(Win32Resources, PicturesDecodeAtTheirSizes) {

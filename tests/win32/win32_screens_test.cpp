@@ -87,8 +87,23 @@ TEST_P(EveryScreen, IsAWindowOfItsClientSizeDecorationAndPlace) {
             EXPECT_EQ(frame.top, area.top);
         }
     } else {
-        EXPECT_EQ(client.left, win32::px(d.left));
-        EXPECT_EQ(client.top, win32::px(d.top));
+        // At its design place; where the window would not lie whole on the
+        // work area (the about box at 192 dpi on a small screen), moved onto
+        // it until its right and bottom edges are the work area's.
+        RECT area, frame;
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        GetWindowRect(w, &frame);
+        const int x = win32::px(d.left), y = win32::px(d.top);
+        if (x + (frame.right - client.left) <= area.right) {
+            EXPECT_EQ(client.left, x);
+        } else {
+            EXPECT_EQ(frame.right, area.right);
+        }
+        if (y + (frame.bottom - client.top) <= area.bottom) {
+            EXPECT_EQ(client.top, y);
+        } else {
+            EXPECT_EQ(frame.bottom, area.bottom);
+        }
     }
 }
 

@@ -61,7 +61,7 @@ var ZBoxes = (function () {
     ok.appendChild(focusRing(b.button.width, b.button.height, b.okFocus, ZPage.look.focusOnFace));
     ok.setAttribute("aria-label", "OK");
     ok.tabIndex = -1;
-    ok.addEventListener("mousedown", (e) => { e.preventDefault(); ok.classList.add("down"); });
+    ok.addEventListener("pointerdown", (e) => { e.preventDefault(); ok.classList.add("down"); });
     ok.addEventListener("click", () => dismiss(id));
     body.appendChild(ok);
     win.append(bar, body);
@@ -77,6 +77,14 @@ var ZBoxes = (function () {
     if (boxes.length === 1) for (const g of forms.values()) g.el.classList.add("inactive");
     ok.focus({ preventScroll: true });
   }
+  // The program placed it anew (the page's room changed).
+  function placeBox(id, x, y) {
+    const b = boxes.find((x) => x.id === id);
+    if (!b) return;
+    b.el.style.left = x + "px";
+    b.el.style.top = y + "px";
+  }
+
   function hideBox(id) {
     const i = boxes.findIndex((b) => b.id === id);
     if (i < 0) return;
@@ -106,5 +114,5 @@ var ZBoxes = (function () {
     if (action === 1) ok.classList.add("down");
   }
 
-  return { open: boxes, showBox, hideBox, boxKey };
+  return { open: boxes, showBox, hideBox, boxKey, placeBox };
 })();

@@ -121,7 +121,8 @@ var ZKinds = (function () {
           const cap = e.el.querySelector(".fcaption");
           cap.textContent = v;
           cap.style.display = v ? "" : "none";
-          e.el.setAttribute("aria-label", v);
+          // A frame without a caption is named as the program names it.
+          e.el.setAttribute("aria-label", v || e.design.access);
         },
       },
     },
@@ -245,6 +246,8 @@ var ZKinds = (function () {
     } else if (c.picture) {
       el.appendChild(picture(c.picture));
     }
+    // A picture box can hold the focus: the page's goes where the program's is.
+    if (c.kind === "picture box") el.tabIndex = -1;
     return el;
   }
 

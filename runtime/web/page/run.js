@@ -23,19 +23,25 @@ var ZRun = (function () {
   // A person's first key or press comes after the first frame whatever the
   // timers say (they may be held, as a test's clock holds them): the focus
   // must be where the program put it before that input is handled.
-  for (const type of ["keydown", "mousedown"]) document.addEventListener(type, markPainted, true);
-  // Called by the loader (load.js) once the program and the splash's face are in.
-  function start() {
+  for (const type of ["keydown", "pointerdown"]) document.addEventListener(type, markPainted, true);
+  // Called by the loader (load.js) once the program and the splash's face
+  // are in, with what was pressed and keyed on the first screen before: that
+  // goes to the program once every face is in (the next screen's captions
+  // are measured in them).
+  function start(early = []) {
     // The layer's palette and option mark, before the first screen is drawn.
     const p = Module._zx_look();
     try { ZPage.look = JSON.parse(Module.UTF8ToString(p)); } finally { Module._free(p); }
     const root = document.documentElement.style;
     for (const k of ["face", "light", "light3d", "dark", "shadow"]) root.setProperty("--" + k, ZPage.look[k]);
     call(() => Module._zx_start());
+    // From now on the program places the windows when the page's room changes.
+    ZDesktop.onChange(ZScreens.refit);
     requestAnimationFrame(() => {
       started = performance.now();
       setTimeout(markPainted);
     });
+    if (early.length) document.fonts.ready.then(() => ZScreens.replay(early));
   }
 
   function quit() {

@@ -1,7 +1,8 @@
 // Screens: each a window-like element with its title bar and client area,
 // shown where the program placed it, the one in front taking the keyboard,
-// and the focus the program gives; the room the page has for them; and the
-// input that goes to a screen: the pointer on its client area, its release
+// and the focus the program gives; the room the page has for them (the
+// desktop fitted to them, desktop.js); and the input that goes to a screen:
+// the pointer on its client area (a mouse, a pen or a finger), its release
 // wherever it is, the keys (a message box takes them first, boxes.js).
 "use strict";
 
@@ -81,39 +82,62 @@ var ZScreens = (function () {
     made.sort((a, b) => a.reading - b.reading);
     for (const c of made) (c.container ? controls.get(c.container).el : client).appendChild(controls.get(c.id).el);
 
-    client.addEventListener("mousemove", (e) => {
+    // The pointer, whatever it is: the program is told which (a mouse, a
+    // pen, a finger) and decides what a finger's press means.
+    client.addEventListener("pointermove", (e) => {
       const p = clientPoint(f, e);
-      call(() => Module._zx_move(d.id, p.x, p.y));
+      call(() => Module._zx_move(d.id, p.x, p.y, kindOf(e)));
     });
-    client.addEventListener("mousedown", (e) => {
+    client.addEventListener("pointerdown", (e) => {
       if (e.button !== 0) return;
-      activate(d.id);
       const target = e.target.closest(".ctl");
       const editable = target && target.classList.contains("textbox") && !target.readOnly;
       if (!editable) e.preventDefault();
-      const p = clientPoint(f, e);
-      pressedForm = d.id;
-      call(() => Module._zx_down(d.id, p.x, p.y));
+      press(d.id, clientPoint(f, e), kindOf(e));
     });
-    win.addEventListener("mousedown", () => activate(d.id));
+    win.addEventListener("pointerdown", () => activate(d.id));
     desktop().appendChild(win);
   }
 
+  const kinds = { mouse: 0, pen: 1, touch: 2 };
+  const kindOf = (e) => kinds[e.pointerType] || 0;
+  // A place of a screen's client area in the program's pixels, the
+  // desktop's scale undone.
   function clientPoint(f, e) {
-    const r = f.client.getBoundingClientRect();
-    return { x: e.clientX - r.left, y: e.clientY - r.top };
+    const r = f.client.getBoundingClientRect(), s = ZDesktop.scale;
+    return { x: (e.clientX - r.left) / s, y: (e.clientY - r.top) / s };
+  }
+  function press(id, p, kind) {
+    activate(id);
+    pressedForm = id;
+    call(() => Module._zx_down(id, p.x, p.y, kind));
+  }
+  function release(p) {
+    const id = pressedForm;
+    pressedForm = 0;
+    if (forms.has(id)) call(() => Module._zx_up(id, p.x, p.y));
   }
 
-  // The page's room for screens, in pixels: the window's size, kept up to
-  // date as it changes. Read from the layout while the program lays a new
-  // screen out, it would force a layout there and then (at start, before
-  // the first frame).
-  const room = { width: window.innerWidth, height: window.innerHeight };
-  window.addEventListener("resize", () => {
-    room.width = window.innerWidth;
-    room.height = window.innerHeight;
-  });
-  function pageSize() { return { width: room.width, height: room.height }; }
+  // The page's room for screens, in the program's pixels: the work area
+  // that the desktop leaves once fitted to the open windows (desktop.js).
+  function pageSize() { return ZDesktop.area; }
+  // The outer size of a screen's window, its frame included (as wide on the
+  // right and at the bottom as on the left).
+  function outer(d) {
+    return { width: d.width + 2 * d.frameLeft, height: d.height + d.frameTop + d.frameLeft };
+  }
+  // Fits the desktop to the shown windows, and the screen `id`
+  // about to be shown; the program then reads the room (pageSize). Whether
+  // the room changed.
+  function fit(id) {
+    const sizes = [];
+    for (const f of forms.values()) if (!f.el.hidden || f.id === id) sizes.push(outer(f.design));
+    return ZDesktop.fit(sizes);
+  }
+  // The visible part changed (a resize, a phone turned): the program puts
+  // the windows where they go on the new room; and when a window has gone,
+  // the desktop may grow again.
+  function refit() { call(() => Module._zx_refit()); }
 
   // Shows a screen with its client area's corner at (x, y), where the
   // program placed it.
@@ -122,14 +146,32 @@ var ZScreens = (function () {
     if (!f) return;
     const d = f.design, win = f.el;
     win.hidden = false;
+    // The first screen as the page showed it before the program had
+    // arrived gives way to the program's own, drawn the same: hidden now,
+    // gone after the frame (removed at once, the focus it holds would force
+    // a style pass here and now).
+    const first = ZDesktop.first();
+    if (first && first.dataset.screen === d.name) {
+      first.hidden = true;
+      first.removeAttribute("data-screen");
+      requestAnimationFrame(() => first.remove());
+    }
     // The page scrolled to a wider screen before goes back to its corner.
     // Nothing can have scrolled it before the first frame, and there the
     // scroll would force a layout of its own.
     if (ZRun.painted()) desktop().scrollTo(0, 0);
-    // The window's frame as the program's layer has it.
-    win.style.left = x - d.frameLeft + "px";
-    win.style.top = y - d.frameTop + "px";
+    placeForm(id, x, y);
     activate(id);
+  }
+  // Puts a shown screen's client area's corner at (x, y), as the program
+  // placed it anew on a changed room.
+  function placeForm(id, x, y) {
+    const f = forms.get(id);
+    if (!f) return;
+    // The window's frame as the program's layer has it.
+    const d = f.design;
+    f.el.style.left = x - d.frameLeft + "px";
+    f.el.style.top = y - d.frameTop + "px";
   }
 
   function activate(id) {
@@ -148,6 +190,7 @@ var ZScreens = (function () {
     for (const cid of f.controls.keys()) controls.delete(cid);
     f.el.remove();
     forms.delete(id);
+    if (!ZBridge.ended()) refit();
     if (active === id) {
       active = 0;
       let top = null;
@@ -168,21 +211,24 @@ var ZScreens = (function () {
     f.focus = id;
   }
 
-  // The release goes to the screen the press was on, wherever it is.
-  document.addEventListener("mouseup", (e) => {
+  // The release goes to the screen the press was on, wherever it is; a
+  // press the browser takes back (a finger that scrolled away) is let go
+  // outside every screen.
+  document.addEventListener("pointerup", (e) => {
     if (e.button !== 0) return;
     for (const b of document.querySelectorAll(".box .btn.down")) b.classList.remove("down");
-    const id = pressedForm;
-    pressedForm = 0;
-    const f = forms.get(id);
-    if (!f) return;
-    const p = clientPoint(f, e);
-    call(() => Module._zx_up(id, p.x, p.y));
+    const f = forms.get(pressedForm);
+    if (f) release(clientPoint(f, e));
+  });
+  document.addEventListener("pointercancel", () => {
+    for (const b of document.querySelectorAll(".box .btn.down")) b.classList.remove("down");
+    release({ x: -1, y: -1 });
   });
   // Keys go to the program as they are; it says which it took. A box is
   // the page's own and takes them while it is open (boxes.js).
   function key(e, down) {
-    if (ZBridge.ended()) return;
+    // Before the program has started, the loader keeps the keys for it.
+    if (ZBridge.ended() || !ZLoad.started) return;
     if (ZBoxes.open.length) return ZBoxes.boxKey(e, down);
     const id = active;
     if (!forms.has(id)) return;
@@ -191,13 +237,23 @@ var ZScreens = (function () {
       withString(e.key, (p) => Module._zx_key(id, p, down ? 1 : 0, mods, e.repeat ? 1 : 0));
       return Module._zx_key_taken();
     });
-    if (taken !== 0) e.preventDefault();
+    if (taken !== 0 && e.preventDefault) e.preventDefault();
+  }
+  // What was pressed and keyed on the first screen before the program had
+  // arrived (load.js kept it), handed over now as it happened.
+  function replay(early) {
+    const first = [...forms.values()][0];
+    for (const e of early) {
+      if (e.type === "pointerdown" && first) press(first.id, e, kinds[e.pointer] || 0);
+      else if (e.type === "pointerup") release(e);
+      else if (e.type === "keydown" || e.type === "keyup") key({ key: e.key, shiftKey: e.shift, repeat: e.repeat }, e.type === "keydown");
+    }
   }
   document.addEventListener("keydown", (e) => key(e, true));
   document.addEventListener("keyup", (e) => key(e, false));
 
   return {
     desktop, forms, front, active: () => active,
-    createForm, pageSize, showForm, activate, destroyForm, setFocus,
+    createForm, pageSize, fit, refit, showForm, placeForm, activate, destroyForm, setFocus, replay,
   };
 })();
