@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "runtime/web/page_json.h"
 #include "runtime/web/page_look.h"
 #include "runtime/web/web_host.h"
 

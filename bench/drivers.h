@@ -94,6 +94,7 @@ struct Figures {
     WineFigures wine;
     std::map<std::string, Stats> timed;
     Stats sim, randomEvents, randomEventsThread;
+    Stats peek, find, road;  // bench_lookup's: a lookup by name beside a road of clicks
 };
 
 }  // namespace bench

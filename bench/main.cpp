@@ -51,6 +51,12 @@ int runAll(const Config& c) {
         timers(c, f.timed);
         std::fprintf(stderr, "simulated host: %d rounds\n", c.simRounds);
         for (int i = 0; i < c.simRounds; ++i) f.sim.add(measured(c, {BENCH_SIM}, {}));
+        std::fprintf(stderr, "simulated host: lookups by name beside a road of clicks, %d rounds\n", c.simRounds);
+        for (int i = 0; i < c.simRounds; ++i) {
+            f.peek.add(measured(c, {BENCH_LOOKUP, "peek"}, {}));
+            f.find.add(measured(c, {BENCH_LOOKUP, "find"}, {}));
+            f.road.add(measured(c, {BENCH_LOOKUP, "road"}, {}));
+        }
         std::fprintf(stderr, "simulated host: %s random events, %d rounds, beside the screens on a thread\n",
                      c.randomEvents.c_str(), c.randomRounds);
         for (int i = 0; i < c.randomRounds; ++i) {

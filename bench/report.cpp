@@ -136,6 +136,14 @@ void simulatedRows(const Config& c, Figures& f, std::vector<Row>& rows) {
                     triple(f.randomEvents, 0), triple(f.randomEventsThread, 0),
                     ratioOf(f.randomEvents, f.randomEventsThread), c.randomEvents == "1000000" ? "< 2000" : "",
                     pairRuns(c.randomRounds)});
+    // What finding by name costs beside what it serves: the layer looks
+    // controls and screens up with plain scans (runtime/form.cpp).
+    rows.push_back(
+        {"Simulated host: a control found by name, Form::peek (ns; reference: the welcome road of five "
+         "clicks, the program made and started)",
+         triple(f.peek, 1), triple(f.road, 0), ratioOf(f.peek, f.road, 5), "", std::to_string(c.simRounds)});
+    rows.push_back({"Simulated host: a screen found by name, Runtime::find (ns; reference: the same road)",
+                    triple(f.find, 1), triple(f.road, 0), ratioOf(f.find, f.road, 5), "", std::to_string(c.simRounds)});
 }
 
 }  // namespace

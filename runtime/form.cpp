@@ -1,52 +1,16 @@
 #include "runtime/form.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 
 #include "runtime/runtime.h"
 
 namespace rt {
 
-namespace {
-// The names of one screen differ in their length, their first or their last
-// letter (Label2, Label3, Text1, Timer1...) or their index: those make a
-// control's key, and the key mixed once its place. Two that still meet share
-// a run of slots.
-std::uint64_t keyOf(std::string_view name, int index) {
-    const std::uint64_t front = name.empty() ? 0 : static_cast<unsigned char>(name.front());
-    const std::uint64_t back = name.empty() ? 0 : static_cast<unsigned char>(name.back());
-    return std::uint64_t(name.size() & 0xffff) | front << 16 | back << 24 | std::uint64_t(std::uint32_t(index)) << 32;
-}
-
-std::size_t placeOf(std::uint64_t key, std::size_t slots) {
-    return std::size_t((key * 0x9e3779b97f4a7c15ull) >> 40) & (slots - 1);
-}
-
-// Names are a few letters long: a plain loop beats a call to memcmp.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < b.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-}  // namespace
-
 Form::Form(Runtime& runtime, const FormDesign& design) : runtime_(runtime), design_(design) {
     controls_.reserve(design_.controls.size());
     for (std::size_t i = 0; i < design_.controls.size(); ++i)
         controls_.push_back(std::make_unique<Control>(*this, design_.controls[i], int(i)));
-    std::size_t slots = 1;
-    while (slots <= 2 * controls_.size()) slots *= 2;
-    byName_.assign(slots, Slot{0, {}, nullptr});
-    // In table order, so that of two controls with one name and index the
-    // first is found, as a scan of the table would find it.
-    for (auto& c : controls_) {
-        const std::uint64_t key = keyOf(c->name(), c->index());
-        std::size_t i = placeOf(key, slots);
-        while (byName_[i].control) i = (i + 1) & (slots - 1);
-        byName_[i] = Slot{key, c->name(), c.get()};
-    }
     handlers_.resize((controls_.size() + 1) * kEvents);
     for (auto& c : controls_) {
         if (c->design().container.empty()) continue;
@@ -71,17 +35,17 @@ void Form::Unload() { runtime_.unload(*this); }
 
 void Form::load() { runtime_.load(*this); }
 
+// A plain scan of fewer than 40 controls. bench_lookup measured it at 8.7 ns
+// a lookup against 4.7 for the open-addressed table it replaced, a road of
+// five clicks on the simulated host at 12.7 µs against 12.1, and a million
+// random events at 1.24 s either way: not worth a table.
 Control* Form::peek(std::string_view name, int index) const {
-    const std::size_t mask = byName_.size() - 1;
-    const std::uint64_t key = keyOf(name, index);
-    for (std::size_t i = placeOf(key, byName_.size());; i = (i + 1) & mask) {
-        const Slot& s = byName_[i];
-        if (!s.control) return nullptr;
-        if (s.key == key && s.control->index() == index && sameName(s.name, name)) return s.control;
-    }
+    for (const auto& c : controls_)
+        if (c->index() == index && c->name() == name) return c.get();
+    return nullptr;
 }
 
-Control& Form::ctl(std::string_view name, int index) {
+Control& Form::loadedControl(std::string_view name, int index) {
     Control* c = peek(name, index);
     if (!c) throw std::logic_error(design_.name + " has no control " + std::string(name));
     ensureLoaded();

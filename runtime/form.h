@@ -2,7 +2,6 @@
 // A screen object lives for the whole run; being loaded is its state.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,10 +37,12 @@ public:
     // Destroys the window, stops the timers and forgets every change.
     void Unload();
 
-    // A control by name; the first access to a screen that is not loaded
-    // creates it hidden and runs its Load.
-    Control& ctl(std::string_view name, int index = -1);
-    // A control without loading anything; nullptr when there is none.
+    // A control by name, its screen loaded first: on a screen that is not
+    // loaded, this creates it hidden and runs its Load (as the screens' code
+    // expects of any use of a control). Throws when there is no such control.
+    Control& loadedControl(std::string_view name, int index = -1);
+    // A control by name as it stands, loading nothing; nullptr when there is
+    // none.
     Control* peek(std::string_view name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
@@ -87,15 +88,6 @@ private:
     Runtime& runtime_;
     const FormDesign& design_;
     std::vector<std::unique_ptr<Control>> controls_;
-    // The controls by name and index, in an open-addressed table a power of
-    // two long with at least one empty slot: handlers look controls up by
-    // name on every tick of a 5 ms timer.
-    struct Slot {
-        std::uint64_t key;      // the name's length, letters and index, as placed
-        std::string_view name;  // the design's, kept here to spare two loads
-        Control* control;
-    };
-    std::vector<Slot> byName_;
     // One slot per event of the screen and of each control, in table order:
     // a tick finds its handler without a search. Each handler lives on its
     // own, and one bound anew while handlers run is kept until they are all

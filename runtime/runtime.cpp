@@ -11,15 +11,11 @@ Runtime::Runtime(Host& host) : host_(host) {}
 
 void Runtime::add(Form& form) { forms_.push_back(&form); }
 
+// Plain ==: bench_lookup measured 7.2 ns a lookup against 5.6 for a loop of
+// our own in place of memcmp, nothing beside a click.
 Form* Runtime::find(std::string_view name) const {
-    // Screens' names are a few letters long: a plain loop beats memcmp.
-    for (Form* f : forms_) {
-        const std::string& n = f->name();
-        if (n.size() != name.size()) continue;
-        std::size_t i = 0;
-        while (i < n.size() && n[i] == name[i]) ++i;
-        if (i == n.size()) return f;
-    }
+    for (Form* f : forms_)
+        if (f->name() == name) return f;
     return nullptr;
 }
 

@@ -10,12 +10,14 @@
 
 #include <chrono>
 
+#include "app/registry.h"
+
 namespace gallery {
 
 inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 
-inline constexpr const char* kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
-                                           "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
+// Each screen as it opens: app::kScreens, in the registry's order.
+using app::kScreens;
 
 // Screens whose timers run from their Load, a while after they opened: the
 // credits at rest, the backup's wait and the formatting run under way. Each

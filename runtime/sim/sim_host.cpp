@@ -126,7 +126,7 @@ void SimHost::centreOf(const Control& c, float& x, float& y) {
 void SimHost::click(Form& form, std::string_view control, int index) {
     post([this, &form, name = std::string(control), index] {
         float x, y;
-        centreOf(form.ctl(name, index), x, y);
+        centreOf(form.loadedControl(name, index), x, y);
         routeClick(form, x, y);
     });
 }
@@ -138,7 +138,7 @@ void SimHost::clickAt(Form& form, float x, float y) {
 void SimHost::moveOver(Form& form, std::string_view control, int index) {
     post([&form, name = std::string(control), index] {
         float x, y;
-        centreOf(form.ctl(name, index), x, y);
+        centreOf(form.loadedControl(name, index), x, y);
         form.runtime().pointerMoved(form, x, y);
     });
 }
@@ -150,7 +150,7 @@ void SimHost::moveAt(Form& form, float x, float y, Pointer kind) {
 void SimHost::tap(Form& form, std::string_view control, int index) {
     post([&form, name = std::string(control), index] {
         float x, y;
-        centreOf(form.ctl(name, index), x, y);
+        centreOf(form.loadedControl(name, index), x, y);
         form.runtime().pointerPressed(form, x, y, Pointer::Touch);
         form.runtime().pointerReleased(form, x, y);
     });

@@ -121,8 +121,4 @@ private:
     bool keyTaken_ = false;
 };
 
-// Every screen's design table as JSON, in twips as the tables give them
-// (the page's tests measure the page against them).
-std::string designsJson(const std::vector<Form*>& forms);
-
 }  // namespace rt::web

@@ -64,8 +64,8 @@ Form2::Form2(app::Program& program) : Screen(program, Design()) {
 
 // EXIT runs away: it trades places with FORMAT C:, which now lies under the pointer.
 void Form2::Command1_MouseMove() {
-    Control& exit = ctl("Command1");
-    Control& formatC = ctl("Command2");
+    Control& exit = loadedControl("Command1");
+    Control& formatC = loadedControl("Command2");
     if (exit.Left() == kLeftPlace) {
         exit.setLeft(kRightPlace);
         formatC.setLeft(kLeftPlace);
@@ -109,10 +109,10 @@ void Form2::Command2_Click() { moveTo("Form3"); }
 void Form2::Image2_Click() { moveTo("Form5"); }
 
 // The link lights up under the pointer...
-void Form2::Label4_MouseMove() { ctl("Label4").setForeColor(Color::Rgb(0, 0, 255)); }
+void Form2::Label4_MouseMove() { loadedControl("Label4").setForeColor(Color::Rgb(0, 0, 255)); }
 
 // ...and goes dark again when the pointer is over the rest of its frame.
-void Form2::Frame4_MouseMove() { ctl("Label4").setForeColor(Color::ButtonText()); }
+void Form2::Frame4_MouseMove() { loadedControl("Label4").setForeColor(Color::ButtonText()); }
 
 // The link connects nowhere; it only pretends to crash.
 void Form2::Label4_Click() {

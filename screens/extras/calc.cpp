@@ -85,7 +85,7 @@ calc::calc(app::Program& program) : Screen(program, Design()) {
 // The display's maximum length keeps only its first 16 characters.
 void calc::AppendDigit(std::string_view digit) {
     shared().SizeEntry += digit;
-    ctl("label3").setText(shared().SizeEntry);
+    loadedControl("label3").setText(shared().SizeEntry);
 }
 
 void calc::Command1_Click() { AppendDigit("1"); }
@@ -112,7 +112,7 @@ void calc::Command11_Click() {
         // would bring the screen back hidden.
         if (!loaded()) return;
     }
-    ctl("Timer1").setEnabled(true);
+    loadedControl("Timer1").setEnabled(true);
 }
 
 // "Ок"
@@ -121,18 +121,18 @@ void calc::Command12_Click() { moveTo("Form3"); }
 // "C": only the entry and the display; the result follows at the next tick.
 void calc::Command13_Click() {
     shared().SizeEntry.clear();
-    ctl("label3").setText(shared().SizeEntry);
+    loadedControl("label3").setText(shared().SizeEntry);
 }
 
 // One step of the run. At 100 the thinking label is shown and hidden again in
 // the same tick, and the result copies the entry anew on every tick.
 void calc::Timer1_Timer() {
-    Control& bar = ctl("Pr");
+    Control& bar = loadedControl("Pr");
     if (bar.Value() <= 99) bar.setValue(bar.Value() + 1);
-    if (bar.Value() != 0) ctl("Label4").setVisible(true);
+    if (bar.Value() != 0) loadedControl("Label4").setVisible(true);
     if (bar.Value() == 100) {
-        ctl("Label4").setVisible(false);
-        ctl("Label1").setCaption(shared().SizeEntry);
+        loadedControl("Label4").setVisible(false);
+        loadedControl("Label1").setCaption(shared().SizeEntry);
     }
 }
 

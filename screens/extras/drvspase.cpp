@@ -88,24 +88,24 @@ const std::array<Verdict, 8> kVerdicts{{
 }  // namespace
 
 // "Запустить": the run starts with the next tick.
-void drvspase::Command1_Click() { ctl("Timer1").setEnabled(true); }
+void drvspase::Command1_Click() { loadedControl("Timer1").setEnabled(true); }
 
 // "Выйти": once a run has been started the user is told it was interrupted.
 void drvspase::Command2_Click() {
-    if (ctl("Timer1").Enabled()) MsgBox("Прервано пользователем.", 64, "MESSAGE:");
+    if (loadedControl("Timer1").Enabled()) MsgBox("Прервано пользователем.", 64, "MESSAGE:");
     moveTo("Form3");
 }
 
 // One step of the run. The bar stops at 37, and every tick there opens one
 // more error box until the first of them to be dismissed leaves the screen.
 void drvspase::Timer1_Timer() {
-    ctl("Command1").setEnabled(false);
-    Control& bar = ctl("PrB");
+    loadedControl("Command1").setEnabled(false);
+    Control& bar = loadedControl("PrB");
     if (bar.Value() <= 36) bar.setValue(bar.Value() + 1);
     for (const Verdict& v : kVerdicts) {
         if (bar.Value() == v.value) {
-            ctl("Label7").setCaption(v.caption);
-            ctl("Label7").setForeColor(v.color);
+            loadedControl("Label7").setCaption(v.caption);
+            loadedControl("Label7").setForeColor(v.color);
         }
     }
     if (bar.Value() == 37) {

@@ -57,7 +57,7 @@ void save::Command1_Click() { moveTo("save2"); }
 
 // "Выйти": a counting backup says it was interrupted first.
 void save::Command2_Click() {
-    if (ctl("Timer1").Enabled()) MsgBox("Операция прервана пользователем.", 64, "System error #23");
+    if (loadedControl("Timer1").Enabled()) MsgBox("Операция прервана пользователем.", 64, "System error #23");
     moveTo("Form3");
 }
 
@@ -67,17 +67,17 @@ void save::Command2_Click() {
 void save::Timer1_Timer() {
     auto& minutes = shared().MinutesLeft;
     if (minutes > 0) --minutes;
-    Control& bar = ctl("PBr");
+    Control& bar = loadedControl("PBr");
     if (bar.Value() < 1000) bar.setValue(bar.Value() + 1);
     // At one minute left the caption keeps showing 2.
-    if (minutes > 1) ctl("text1").setCaption(Str(minutes));
-    if (minutes == 0) ctl("text1").setCaption("меньше минуты");
-    ctl("Label1").setCaption(Str(IntPart(bar.Value() / 10)));
+    if (minutes > 1) loadedControl("text1").setCaption(Str(minutes));
+    if (minutes == 0) loadedControl("text1").setCaption("меньше минуты");
+    loadedControl("Label1").setCaption(Str(IntPart(bar.Value() / 10)));
     if (minutes != 0) {
-        ctl("Command1").setEnabled(false);
+        loadedControl("Command1").setEnabled(false);
         return;
     }
-    ctl("Command1").setEnabled(true);
+    loadedControl("Command1").setEnabled(true);
     MsgBox("Системная ошибка: не возможно получть доступ к оптимизированным файлам.", 16, "System error #10");
     moveTo("Form3");
 }

@@ -48,18 +48,18 @@ save2::save2(app::Program& program) : Screen(program, Design()) {
 void save2::Form_Load() {
     const long double r = Rnd();
     shared().MinutesLeft = static_cast<std::int16_t>(IntPart(r * 4870.0L + 1000.0L));
-    ctl("Timer1").setEnabled(true);
+    loadedControl("Timer1").setEnabled(true);
 }
 
 // The bar fills in 230 ticks; from then on every tick shows the estimate and
 // offers the two buttons.
 void save2::Timer1_Timer() {
-    Control& bar = ctl("Pbr1");
+    Control& bar = loadedControl("Pbr1");
     if (bar.Value() <= 229) bar.setValue(bar.Value() + 1);
     if (bar.Value() == 230) {
-        ctl("Label2").setCaption(Str(shared().MinutesLeft));
-        ctl("Command1").setEnabled(true);
-        ctl("Command2").setEnabled(true);
+        loadedControl("Label2").setCaption(Str(shared().MinutesLeft));
+        loadedControl("Command1").setEnabled(true);
+        loadedControl("Command2").setEnabled(true);
     }
 }
 
@@ -70,10 +70,10 @@ void save2::Command1_Click() { Unload(); }
 // creates it hidden, so it is never seen idle.
 void save2::Command2_Click() {
     Form& backup = screen("save");
-    backup.ctl("Timer1").setEnabled(true);
-    backup.ctl("Lbl").setCaption("ПОДОЖДИТЕ...");
-    backup.ctl("Command1").setEnabled(false);
-    backup.ctl("text1").setCaption(Str(shared().MinutesLeft));
+    backup.loadedControl("Timer1").setEnabled(true);
+    backup.loadedControl("Lbl").setCaption("ПОДОЖДИТЕ...");
+    backup.loadedControl("Command1").setEnabled(false);
+    backup.loadedControl("text1").setCaption(Str(shared().MinutesLeft));
     moveTo("save");
 }
 

@@ -96,7 +96,7 @@ Form3::Form3(app::Program& program) : Screen(program, Design()) {
 }
 
 // The help stays until the pointer passes over another control with help.
-void Form3::ShowHelp(std::string_view text) { ctl("Lbl").setCaption(std::string(text)); }
+void Form3::ShowHelp(std::string_view text) { loadedControl("Lbl").setCaption(std::string(text)); }
 
 void Form3::check1_MouseMove() { ShowHelp("Сохраняет все системные файлы WINDOWS 95/98/NT/2000 на дискетах(215 дискет минимум)."); }
 void Form3::check2_MouseMove() { ShowHelp("Проверить диск на наличие ошибок перед форматированием."); }
@@ -111,10 +111,10 @@ void Form3::Option4_MouseMove() { ShowHelp("Поддержка новой FAT64 
 void Form3::Option5_MouseMove() { ShowHelp("Старая система FAT32 поддерживает диски большого объема."); }
 
 // The bare screen brings "Выход" back.
-void Form3::Form_MouseMove() { ctl("Command3").setVisible(true); }
+void Form3::Form_MouseMove() { loadedControl("Command3").setVisible(true); }
 
 // "Выход" vanishes as soon as the pointer touches it.
-void Form3::Command3_MouseMove() { ctl("Command3").setVisible(false); }
+void Form3::Command3_MouseMove() { loadedControl("Command3").setVisible(false); }
 
 // "Форматировать": the chosen format option plays no part.
 void Form3::Command2_Click() { moveTo("format"); }
@@ -122,7 +122,7 @@ void Form3::Command2_Click() { moveTo("format"); }
 // "Запустить": the first selected extra option opens its tool; none, nothing.
 void Form3::Command1_Click() {
     for (const Tool& t : kTools) {
-        if (ctl(t.option).Selected()) {
+        if (loadedControl(t.option).Selected()) {
             moveTo(t.screen);
             return;
         }

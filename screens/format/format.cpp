@@ -62,7 +62,7 @@ format::format(app::Program& program) : Screen(program, Design()) {
 // Counter now counts the replies to "Отмена"; whatever the main screen left is gone.
 void format::Form_Load() {
     shared().Counter = 0;
-    ctl("Timer1").setEnabled(true);
+    loadedControl("Timer1").setEnabled(true);
 }
 
 // One step of the run. The timer never stops: past 100 a tick only repeats

@@ -89,7 +89,7 @@ titri::titri(app::Program& program) : Screen(program, Design()) {
 }
 
 void titri::Form_Load() {
-    ctl("Timer1").setEnabled(true);
+    loadedControl("Timer1").setEnabled(true);
     shared().Counter = 0;  // the stage of the roll
 }
 

@@ -140,7 +140,7 @@ TEST(Input, DisabledControlsSwallowTheMouseInTheLayerItself) {
     a.host.run([&] {
         f2.Show();
         a["Form4"].Unload();
-        rt::Control& exit = f2.ctl("Command1");
+        rt::Control& exit = f2.loadedControl("Command1");
         exit.setEnabled(false);
         // Straight through the layer, as any host would report it: the
         // pointer over the button, a click on it, Enter and Space.
@@ -156,7 +156,7 @@ TEST(Input, DisabledControlsSwallowTheMouseInTheLayerItself) {
     EXPECT_EQ(f2.peek("Command1")->Left(), 240) << "no dodge";
     EXPECT_EQ(a.host.beeps(), 0) << "no warning";
     a.host.run([&] {
-        rt::Control& exit = f2.ctl("Command1");
+        rt::Control& exit = f2.loadedControl("Command1");
         exit.setEnabled(true);
         f2.runtime().pointerMoved(f2, exit.Left() + exit.Width() / 2, exit.Top() + exit.Height() / 2);
     });

@@ -66,37 +66,37 @@ TEST(Lookup, EveryControlIsFoundByItsNameAndIndexAndNothingElseIs) {
     } absent[] = {{"LabelD3", -1}, {"Label3", 0}, {"Row", -1},  {"Row", 12}, {"Cell", 1},
                   {"label3", -1},  {"", -1},      {"Labe", -1}, {"Lab", -1}, {"Entry ", -1}};
     for (const auto& a : absent) EXPECT_EQ(f.crowd.peek(a.name, a.index), nullptr) << a.name << "(" << a.index << ")";
-    EXPECT_THROW(f.crowd.ctl("Row", 12), std::logic_error);
+    EXPECT_THROW(f.crowd.loadedControl("Row", 12), std::logic_error);
 }
 
 TEST(Lookup, AnUnchangedCaptionReportsNothing) {
     Fixture f;
-    f.host.run([&] { f.crowd.ctl("Label3").setCaption("ЭТА ПРОГРАММА ПОСВЯЩАЕТСЯ"); });
+    f.host.run([&] { f.crowd.loadedControl("Label3").setCaption("ЭТА ПРОГРАММА ПОСВЯЩАЕТСЯ"); });
     f.host.clearTranscript();
     f.host.run([&] {
-        Control& l = f.crowd.ctl("Label3");
+        Control& l = f.crowd.loadedControl("Label3");
         l.setCaption("ЭТА ПРОГРАММА ПОСВЯЩАЕТСЯ");
         l.setCaption(std::string("ЭТА ПРОГРАММА ПОСВЯЩАЕТСЯ"));
         l.setCaption(l.Caption());  // its own text
     });
     EXPECT_EQ(f.host.lines(), std::vector<std::string>{});
-    f.host.run([&] { f.crowd.ctl("Label3").setCaption("ЭТА ПРОГРАММА"); });
+    f.host.run([&] { f.crowd.loadedControl("Label3").setCaption("ЭТА ПРОГРАММА"); });
     EXPECT_EQ(f.host.lines(), std::vector<std::string>{"crowd.Label3.Caption = \"ЭТА ПРОГРАММА\""});
     EXPECT_EQ(f.crowd.peek("Label3")->Caption(), "ЭТА ПРОГРАММА");
 }
 
 TEST(Lookup, ATextBoxComparesItsTextAfterTheCut) {
     Fixture f;
-    f.host.run([&] { f.crowd.ctl("Entry").setText("абвгд"); });
+    f.host.run([&] { f.crowd.loadedControl("Entry").setText("абвгд"); });
     EXPECT_EQ(f.crowd.peek("Entry")->Text(), "абв");
     f.host.clearTranscript();
     // Longer texts that cut to the same three letters change nothing.
     f.host.run([&] {
-        f.crowd.ctl("Entry").setText("абвё");
-        f.crowd.ctl("Entry").setText("абв");
+        f.crowd.loadedControl("Entry").setText("абвё");
+        f.crowd.loadedControl("Entry").setText("абв");
     });
     EXPECT_EQ(f.host.lines(), std::vector<std::string>{});
-    f.host.run([&] { f.crowd.ctl("Entry").setText("аб"); });
+    f.host.run([&] { f.crowd.loadedControl("Entry").setText("аб"); });
     EXPECT_EQ(f.host.lines(), std::vector<std::string>{"crowd.Entry.Caption = \"аб\""});
 }
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,5 +277,68 @@ inline std::string describe(const Event& e) {
 
 // The rule a failure message names ("counter", "end", ...).
 inline std::string ruleOf(const std::string& failure) { return failure.substr(0, failure.find(':')); }
+
+// ---- what every host's checker reports ----------------------------------------
+
+// The seed of a run when ZORNEX_RANDOM_SEED names none.
+inline constexpr std::uint64_t kDefaultSeed = 20261221;
+
+// A number from the environment (the seed, the number of events), or the
+// fallback when it is unset or empty.
+inline std::uint64_t envOr(const char* name, std::uint64_t fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+// What a run went through.
+struct Tally {
+    std::size_t events = 0;
+    std::size_t programs = 0;  // started, the last one perhaps still running
+    double seconds = 0;
+    std::size_t maxBoxes = 0;            // most open at once
+    std::set<std::string> seen;          // screens met
+    std::map<std::string, int> endings;  // what ended a program (see targetName), and how often
+};
+
+// One line: "20000 sim events in 1.52 s (13158 a second), 41 programs, most
+// boxes open at once: 16, screens met: 13; ended by: Form4.Command2 x12 ...".
+inline std::string summary(const char* host, const Tally& t) {
+    char head[200];
+    std::snprintf(head, sizeof head,
+                  "%zu %s events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
+                  "screens met: %zu; ended by:",
+                  t.events, host, t.seconds, t.seconds > 0 ? double(t.events) / t.seconds : 0.0, t.programs, t.maxBoxes,
+                  t.seen.size());
+    std::string s = head;
+    for (const auto& [how, n] : t.endings) s += " " + how + " x" + std::to_string(n);
+    return s;
+}
+
+// A broken rule with the events that led to it, one a line, each with what
+// it met when that is known:
+//   seed 20261221, event 4711: counter: ...
+//   <heading>:
+//     1. click screen#3 control#12 at (0.250, 0.500)  -> Form4.Command1
+// `turnsForAdvance`: the host's real clock, on which an "advance" is one
+// turn of its loop rather than a time.
+inline std::string failureReport(std::uint64_t seed, std::size_t at, const std::string& what,
+                                 const std::string& heading, const std::vector<Event>& events,
+                                 const std::vector<std::string>& met = {}, bool turnsForAdvance = false) {
+    std::string s =
+        "seed " + std::to_string(seed) + ", event " + std::to_string(at) + ": " + what + "\n" + heading + ":\n";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const bool turn = turnsForAdvance && events[i].act == Act::Advance;
+        s += "  " + std::to_string(i + 1) + ". " + (turn ? "one turn of the loop" : describe(events[i])) +
+             (i < met.size() && !met[i].empty() ? "  -> " + met[i] : "") + "\n";
+    }
+    return s;
+}
+
+// The heading of the events of one program's life on a host that starts
+// programs at any screen, on either clock.
+inline std::string lifeHeading(bool naturalStart, const std::string& start, bool virtualClock) {
+    return std::string("events since this program started") + (naturalStart ? "" : " at " + start) +
+           (virtualClock ? " on the virtual clock" : "");
+}
 
 }  // namespace fuzz

@@ -331,8 +331,8 @@ TEST_F(RawInput, TheFocusLeavesAControlThatIsDisabledOrHiddenForTheNextInTheChai
                           Case{"InBox", "Box", true, "Opt1"}}) {
         host.run([&] {
             for (const char* n : {"A", "B", "Box"}) {
-                panel.ctl(n).setEnabled(true);
-                panel.ctl(n).setVisible(true);
+                panel.loadedControl(n).setEnabled(true);
+                panel.loadedControl(n).setVisible(true);
             }
         });
         down(c.focusOn);
@@ -340,9 +340,9 @@ TEST_F(RawInput, TheFocusLeavesAControlThatIsDisabledOrHiddenForTheNextInTheChai
         ASSERT_EQ(focus(), c.focusOn);
         host.run([&] {
             if (c.hide) {
-                panel.ctl(c.change).setVisible(false);
+                panel.loadedControl(c.change).setVisible(false);
             } else {
-                panel.ctl(c.change).setEnabled(false);
+                panel.loadedControl(c.change).setEnabled(false);
             }
         });
         EXPECT_EQ(focus(), c.focus) << c.change << (c.hide ? " hidden" : " disabled") << " while " << c.focusOn
@@ -350,12 +350,12 @@ TEST_F(RawInput, TheFocusLeavesAControlThatIsDisabledOrHiddenForTheNextInTheChai
     }
     take();
     // A button disabled while Space is held on it neither clicks nor looks pressed.
-    host.run([&] { panel.ctl("A").setEnabled(true); });
+    host.run([&] { panel.loadedControl("A").setEnabled(true); });
     down("A");
     up("A");
     take();
     host.keyDown(Key::Space);
-    host.run([&] { panel.ctl("A").setEnabled(false); });
+    host.run([&] { panel.loadedControl("A").setEnabled(false); });
     EXPECT_FALSE(host.shownPressed(*panel.peek("A")));
     host.keyUp(Key::Space);
     EXPECT_EQ(take(), Names{});
@@ -394,15 +394,15 @@ TEST_F(RawInput, AFingerArrivesWithItsPressAndAPressWhoseArrivalMovedTheControlI
     const std::map<std::string, std::function<void()>> arrivals{
         {"A and B swap",
          [this] {
-             Control& a = panel.ctl("A");
-             Control& b = panel.ctl("B");
+             Control& a = panel.loadedControl("A");
+             Control& b = panel.loadedControl("B");
              const float left = a.Left();
              a.setLeft(b.Left());
              b.setLeft(left);
          }},
-        {"A hides", [this] { panel.ctl("A").setVisible(false); }},
-        {"A moves a pixel", [this] { panel.ctl("A").setLeft(panel.ctl("A").Left() + 15); }},
-        {"the help changes", [this] { panel.ctl("Note").setCaption("help for A"); }},
+        {"A hides", [this] { panel.loadedControl("A").setVisible(false); }},
+        {"A moves a pixel", [this] { panel.loadedControl("A").setLeft(panel.loadedControl("A").Left() + 15); }},
+        {"the help changes", [this] { panel.loadedControl("Note").setCaption("help for A"); }},
         {"a box opens", [this] { panel.MsgBox("moved", 48, "Warning"); }},
     };
     struct Case {
@@ -429,9 +429,9 @@ TEST_F(RawInput, AFingerArrivesWithItsPressAndAPressWhoseArrivalMovedTheControlI
         const std::string what = std::string(toString(c.kind)) + (c.hovered ? " that hovered" : "") + ", " + c.arrival;
         panel.onMove.clear();
         host.run([&] {
-            panel.ctl("A").setLeft(0);
-            panel.ctl("A").setVisible(true);
-            panel.ctl("B").setLeft(1200);
+            panel.loadedControl("A").setLeft(0);
+            panel.loadedControl("A").setVisible(true);
+            panel.loadedControl("B").setLeft(1200);
         });
         // The focus starts on the text box, where no case presses.
         down("Text");
@@ -452,17 +452,17 @@ TEST_F(RawInput, AFingerArrivesWithItsPressAndAPressWhoseArrivalMovedTheControlI
 TEST_F(RawInput, AFingerOnTheBareScreenIsNoPressWhereItsArrivalBringsAControlBack) {
     float ax, ay;
     centre("A", ax, ay);
-    host.run([&] { panel.ctl("A").setVisible(false); });
+    host.run([&] { panel.loadedControl("A").setVisible(false); });
     host.tapAt(panel, ax, ay);
     EXPECT_EQ(take(), (Names{"move panel", "click panel"})) << "nothing changed: the screen's own click";
-    panel.onMove[""] = [this] { panel.ctl("A").setVisible(true); };
+    panel.onMove[""] = [this] { panel.loadedControl("A").setVisible(true); };
     host.tapAt(panel, ax, ay);
     EXPECT_EQ(take(), (Names{"move panel"})) << "A came back under the finger";
     EXPECT_TRUE(panel.peek("A")->Visible());
 }
 
 TEST_F(RawInput, AFingerHoversNowhereButItsHeldPressTakesItsMoves) {
-    panel.onMove["A"] = [this] { panel.ctl("A").setVisible(false); };
+    panel.onMove["A"] = [this] { panel.loadedControl("A").setVisible(false); };
     float ax, ay, bx, by;
     centre("A", ax, ay);
     centre("B", bx, by);

@@ -49,7 +49,7 @@ public:
         on("", Event::Load, [this] { ++loads; });
         on("", Event::MouseMove, [this] { ++screenMoves; });
         on("Timer1", Event::Timer, [this] { Timer1_Timer(); });
-        on("Cover", Event::MouseMove, [this] { ctl("Cover").setVisible(false); });
+        on("Cover", Event::MouseMove, [this] { loadedControl("Cover").setVisible(false); });
     }
     static const FormDesign& design() {
         static const FormDesign d = tickerDesign();
@@ -57,7 +57,7 @@ public:
     }
     void Timer1_Timer() {
         const int n = ++ticks;
-        ctl("Lbl").setCaption(std::to_string(n));
+        loadedControl("Lbl").setCaption(std::to_string(n));
         if (!boxEvery) return;
         MsgBox("tick " + std::to_string(n), 16, "Error");
         ++resumed;
@@ -107,7 +107,7 @@ TEST(Lifecycle, ShowTwiceLoadsOnceAndUnloadTwiceChangesNothing) {
 TEST(Lifecycle, FirstAccessToAControlCreatesTheScreenHidden) {
     Fixture f;
     f.host.run([&] { f.plain.Show(); f.ticker.Unload(); });
-    f.host.run([&] { f.ticker.ctl("Lbl").setCaption("prepared"); });
+    f.host.run([&] { f.ticker.loadedControl("Lbl").setCaption("prepared"); });
     EXPECT_TRUE(f.ticker.loaded());
     EXPECT_FALSE(f.ticker.shown());
     EXPECT_EQ(f.ticker.loads, 2);
@@ -120,9 +120,9 @@ TEST(Lifecycle, FirstAccessToAControlCreatesTheScreenHidden) {
 TEST(Lifecycle, UnloadForgetsEveryChange) {
     Fixture f;
     f.host.run([&] {
-        f.ticker.ctl("Lbl").setCaption("changed");
-        f.ticker.ctl("Cover").setLeft(10.5f);
-        f.ticker.ctl("Inner2").setSelected(true);
+        f.ticker.loadedControl("Lbl").setCaption("changed");
+        f.ticker.loadedControl("Cover").setLeft(10.5f);
+        f.ticker.loadedControl("Inner2").setSelected(true);
         f.plain.Show();
         f.ticker.Unload();
         f.ticker.Show();
@@ -146,8 +146,8 @@ TEST(Lifecycle, TheProgramEndsWhenTheLastScreenIsUnloaded) {
 TEST(Properties, ReadBackExactlyAsWritten) {
     Fixture f;
     f.host.run([&] {
-        f.ticker.ctl("Cover").setLeft(4200.25f);
-        f.ticker.ctl("Lbl").setTop(2689.999f);
+        f.ticker.loadedControl("Cover").setLeft(4200.25f);
+        f.ticker.loadedControl("Lbl").setTop(2689.999f);
     });
     EXPECT_EQ(f.ticker.peek("Cover")->Left(), 4200.25f);
     EXPECT_EQ(f.ticker.peek("Lbl")->Top(), 2689.999f);
@@ -155,9 +155,9 @@ TEST(Properties, ReadBackExactlyAsWritten) {
 
 TEST(Properties, MaxLengthCutsAssignedTextByCharacters) {
     Fixture f;
-    f.host.run([&] { f.ticker.ctl("Text1").setText("абвгдеж"); });
+    f.host.run([&] { f.ticker.loadedControl("Text1").setText("абвгдеж"); });
     EXPECT_EQ(f.ticker.peek("Text1")->Text(), "абвгд");
-    f.host.run([&] { f.ticker.ctl("Text1").setText("12"); });
+    f.host.run([&] { f.ticker.loadedControl("Text1").setText("12"); });
     EXPECT_EQ(f.ticker.peek("Text1")->Text(), "12");
 }
 

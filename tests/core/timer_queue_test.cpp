@@ -58,16 +58,16 @@ TEST(TimerQueue, OfTwoDueAtOnceTheOneStartedFirstTicksFirst) {
         Two form{rt};
         host.start([&] {
             form.Show();
-            form.ctl(c.first).setEnabled(true);
-            form.ctl(c.second).setEnabled(true);
+            form.loadedControl(c.first).setEnabled(true);
+            form.loadedControl(c.second).setEnabled(true);
         });
         host.advance(400);
         EXPECT_EQ(form.ticks, c.ticks) << c.first << " started first";
         // Started again, a timer goes behind every one started before it.
         host.run([&] {
             form.ticks.clear();
-            form.ctl(c.first).setEnabled(false);
-            form.ctl(c.first).setEnabled(true);
+            form.loadedControl(c.first).setEnabled(false);
+            form.loadedControl(c.first).setEnabled(true);
         });
         host.advance(400);
         EXPECT_EQ(form.ticks, c.restarted)

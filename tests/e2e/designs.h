@@ -24,6 +24,10 @@ inline constexpr int kTwipsPerPixel = rt::kTwipsPerPixel;
 // Twips as whole pixels, the way the forms layer converts them.
 inline int px(float twips) { return rt::twipsToPixels(twips); }
 
+// A screen's client area in whole pixels, as its window has it.
+inline int clientWidth(const rt::FormDesign& form) { return px(form.clientWidth); }
+inline int clientHeight(const rt::FormDesign& form) { return px(form.clientHeight); }
+
 // A control of a design: a control array's item by its index.
 inline const rt::ControlDesign& control(const rt::FormDesign& form, std::string_view name, int index = -1) {
     for (const rt::ControlDesign& c : form.controls)

@@ -6,22 +6,36 @@
 #include <optional>
 #include <string>
 
+#include "screens/entry/form1.h"
+#include "screens/entry/form2.h"
+#include "screens/entry/form4.h"
+#include "screens/format/form3.h"
 #include "tests/e2e/x11_session.h"
 
 using namespace std::chrono_literals;
+
+namespace {
+
+const rt::FormDesign& splashScreen() { return screens::Form4::Design(); }
+const rt::FormDesign& welcomeScreen() { return screens::Form1::Design(); }
+const int kWelcomeW = e2e::clientWidth(welcomeScreen()), kWelcomeH = e2e::clientHeight(welcomeScreen());
+const int kMainW = e2e::clientWidth(screens::Form2::Design()), kMainH = e2e::clientHeight(screens::Form2::Design());
+const int kOptionsW = e2e::clientWidth(screens::Form3::Design()),
+          kOptionsH = e2e::clientHeight(screens::Form3::Design());
+
+}  // namespace
 
 TEST(RealWindow, SplashIsCentredWithoutFrameAndCloseEndsTheProcess) {
     e2e::Program zornex(ZORNEX_EXE);
     const auto splash = e2e::findWindow("Form4", e2e::left());
     ASSERT_TRUE(splash) << "no window named Form4";
-    EXPECT_EQ(e2e::geometry(*splash), e2e::centred(452, 338));
+    EXPECT_EQ(e2e::geometry(*splash),
+              e2e::centred(e2e::clientWidth(splashScreen()), e2e::clientHeight(splashScreen())));
     EXPECT_NE(e2e::property(*splash, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
     EXPECT_NE(e2e::property(*splash, "_NET_FRAME_EXTENTS").find("= 0, 0, 0, 0"), std::string::npos)
         << "no title bar or border";
 
-    // "Закрыть": 4200, 4560 twips, 1215 × 375.
-    e2e::moveTo(*splash, 280 + 40, 304 + 12);
-    e2e::click();
+    e2e::clickIn(*splash, e2e::place(splashScreen(), "Command2"));  // "Закрыть"
     const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "the process did not end";
     EXPECT_EQ(*code, 0);
@@ -32,12 +46,10 @@ TEST(RealWindow, StartShowsTheWelcomeBoxAndTheSplashGoes) {
     e2e::Program zornex(ZORNEX_EXE);
     const auto splash = e2e::findWindow("Form4", e2e::left());
     ASSERT_TRUE(splash);
-    // "Начать": 5520, 4560 twips.
-    e2e::moveTo(*splash, 368 + 40, 304 + 12);
-    e2e::click();
+    e2e::clickIn(*splash, e2e::place(splashScreen(), "Command1"));  // "Начать"
     const auto welcome = e2e::findWindow("Zornex 2.8e \\(GOLD EDITION\\)", e2e::left());
     ASSERT_TRUE(welcome) << "no welcome box";
-    EXPECT_EQ(e2e::geometry(*welcome), e2e::centred(286, 144));
+    EXPECT_EQ(e2e::geometry(*welcome), e2e::centred(kWelcomeW, kWelcomeH));
     EXPECT_TRUE(e2e::waitFor([] { return e2e::visibleWindows("Form4").empty(); }, e2e::left()))
         << "the splash is still there";
     EXPECT_NE(e2e::property(*welcome, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos);
@@ -111,14 +123,14 @@ TEST(RealWindow, AHeldSpaceClicksOnlyWhenItIsLetGo) {
         SCOPED_TRACE("run " + std::to_string(run));
         e2e::Program zornex(ZORNEX_EXE);
         ASSERT_TRUE(active(e2e::findWindow("Form4", e2e::left())));
-        Hold h = holdSpace(shown(welcome, 286, 144));
+        Hold h = holdSpace(shown(welcome, kWelcomeW, kWelcomeH));
         EXPECT_FALSE(h.early) << "the splash's \"Начать\" clicked while Space was held";
         ASSERT_TRUE(h.came) << "no welcome box after Space was let go";
-        ASSERT_TRUE(active(e2e::findWindow(welcome, 286, 144, e2e::left())));
-        h = holdSpace(shown(main, 425, 420));
+        ASSERT_TRUE(active(e2e::findWindow(welcome, kWelcomeW, kWelcomeH, e2e::left())));
+        h = holdSpace(shown(main, kMainW, kMainH));
         EXPECT_FALSE(h.early) << "the welcome box's OK clicked while Space was held";
         ASSERT_TRUE(h.came) << "no main screen after Space was let go";
-        const auto screen = e2e::findWindow(main, 425, 420, e2e::left());
+        const auto screen = e2e::findWindow(main, kMainW, kMainH, e2e::left());
         for (int warning = 1; warning <= 3; ++warning) {
             ASSERT_TRUE(active(screen));
             const std::string title = "!!!! WARNING " + std::to_string(warning) + "!!!!";
@@ -130,7 +142,7 @@ TEST(RealWindow, AHeldSpaceClicksOnlyWhenItIsLetGo) {
             ASSERT_TRUE(e2e::gone(title, e2e::left()));
         }
         ASSERT_TRUE(active(screen));
-        h = holdSpace(shown(main, 392, 312));  // the options screen
+        h = holdSpace(shown(main, kOptionsW, kOptionsH));  // the options screen
         EXPECT_FALSE(h.early) << "the fourth EXIT clicked while Space was held";
         EXPECT_TRUE(h.came) << "no options screen after Space was let go";
     }

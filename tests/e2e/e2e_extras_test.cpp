@@ -168,7 +168,7 @@ TEST(ExtrasRealWindow, CancelOnTheBackupWaitEndsTheProgramOnceTheBarIsFull) {
     const auto wait =
         e2e::findWindow("Подождите\\.\\.\\.\\.", px(waitScreen.clientWidth), px(waitScreen.clientHeight), e2e::left());
     ASSERT_TRUE(wait) << "no wait screen";
-    EXPECT_EQ(e2e::geometry(*wait), e2e::centred(312, 172));
+    EXPECT_EQ(e2e::geometry(*wait), e2e::centred(e2e::clientWidth(waitScreen), e2e::clientHeight(waitScreen)));
     EXPECT_TRUE(e2e::gone(kBackup.caption, e2e::left()));
 
     // "Отменить" is disabled while the bar fills (230 ticks of 200 ms).

@@ -42,9 +42,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
-constexpr int kWelcomeW = 4290 / e2e::kTwipsPerPixel, kWelcomeH = 2160 / e2e::kTwipsPerPixel;
-constexpr int kMainW = 6375 / e2e::kTwipsPerPixel, kMainH = 6300 / e2e::kTwipsPerPixel;
-constexpr int kOptionsW = 5880 / e2e::kTwipsPerPixel, kOptionsH = 4680 / e2e::kTwipsPerPixel;
+const int kWelcomeW = e2e::clientWidth(screens::Form1::Design()),
+          kWelcomeH = e2e::clientHeight(screens::Form1::Design());
+const int kMainW = e2e::clientWidth(screens::Form2::Design()), kMainH = e2e::clientHeight(screens::Form2::Design());
+const int kOptionsW = e2e::clientWidth(screens::Form3::Design()),
+          kOptionsH = e2e::clientHeight(screens::Form3::Design());
 
 // A folder of the test's own, empty, removed with everything in it.
 struct TempDir {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "screens/entry/form1.h"
+#include "screens/entry/form2.h"
+#include "screens/entry/form4.h"
+#include "screens/format/form3.h"
 #include "tests/e2e/x11_session.h"
 
 using namespace std::chrono_literals;
@@ -15,22 +19,25 @@ using namespace std::chrono_literals;
 namespace {
 
 using e2e::clickIn;
-using e2e::kTwipsPerPixel;
+using e2e::place;
 
 const std::string kMainCaption = "ZORNEX 2\\.8e \\(GOLD EDITION\\)";
-constexpr int kOptionsW = 5880 / kTwipsPerPixel, kOptionsH = 4680 / kTwipsPerPixel;
+const int kOptionsW = e2e::clientWidth(screens::Form3::Design()),
+          kOptionsH = e2e::clientHeight(screens::Form3::Design());
 
 // Splash "Начать", the welcome box's right-hand "OK", then "FORMAT C:".
 std::optional<unsigned long> roadToOptions() {
     const auto splash = e2e::findWindow("Form4", e2e::left());
     if (!splash) return std::nullopt;
-    clickIn(*splash, {5520, 4560, 1215, 375});
+    clickIn(*splash, place(screens::Form4::Design(), "Command1"));
     const auto welcome = e2e::findWindow("Zornex 2\\.8e \\(GOLD EDITION\\)", e2e::left());
     if (!welcome) return std::nullopt;
-    clickIn(*welcome, {2520, 1440, 1455, 495});
-    const auto main = e2e::findWindow(kMainCaption, 6375 / kTwipsPerPixel, 6300 / kTwipsPerPixel, e2e::left());
+    clickIn(*welcome, place(screens::Form1::Design(), "Command1"));
+    const rt::FormDesign& mainScreen = screens::Form2::Design();
+    const auto main =
+        e2e::findWindow(kMainCaption, e2e::clientWidth(mainScreen), e2e::clientHeight(mainScreen), e2e::left());
     if (!main) return std::nullopt;
-    clickIn(*main, {4200, 5520, 1935, 615});
+    clickIn(*main, place(mainScreen, "Command2"));
     return e2e::findWindow(kMainCaption, kOptionsW, kOptionsH, e2e::left());
 }
 

@@ -71,9 +71,9 @@ TEST_F(TimerFixture, EachTickIsArmedForItsDeadlineOnTheHostsClock) {
     ticker.onTick = [&](int n) {
         armed.push_back(host.timerDelay(timer()));
         if (n == 1) fake = 1000ms + 200ms + 3ms;  // the second tick comes late, past three deadlines
-        if (n == 2) ticker.ctl("Timer1").setEnabled(false);
+        if (n == 2) ticker.loadedControl("Timer1").setEnabled(false);
     };
-    ticker.ctl("Timer1").setEnabled(true);
+    ticker.loadedControl("Timer1").setEnabled(true);
     EXPECT_EQ(host.timerDelay(timer()), 40);
     fake = 1000ms + 47ms;  // the first tick runs 7 ms after its deadline
     ASSERT_TRUE(test::waitFor([&] { return ticker.ticks >= 2; }));
@@ -96,7 +96,7 @@ TEST_F(TimerFixture, ATickWaitingInABoxDoesNotHoldItsTimerBack) {
             ++resumed;
         }
     };
-    ticker.ctl("Timer1").setEnabled(true);
+    ticker.loadedControl("Timer1").setEnabled(true);
     fake = 1040ms;
     const bool ok = test::runScript(host, {
         [&] { return !host.openBoxes().empty(); },
@@ -144,8 +144,8 @@ TEST(VirtualClock, TicksComeOnlyAsItMovesInDeadlineOrderAndTheFirstStartedFirstA
     TwoTimers form{rt};
     host.useVirtualClock();
     form.Show();
-    form.ctl("Slow").setEnabled(true);
-    form.ctl("Fast").setEnabled(true);
+    form.loadedControl("Slow").setEnabled(true);
+    form.loadedControl("Fast").setEnabled(true);
     EXPECT_EQ(host.timerDelay(*form.peek("Fast")), -1) << "no platform timer armed";
     EXPECT_EQ(host.timerDelay(*form.peek("Slow")), -1) << "no platform timer armed";
     QCoreApplication::processEvents();
@@ -157,7 +157,7 @@ TEST(VirtualClock, TicksComeOnlyAsItMovesInDeadlineOrderAndTheFirstStartedFirstA
     EXPECT_EQ(form.ticks, "FFSFFSFF") << "279 ms: the next deadline is 280";
     host.advanceVirtualClock(1ms);
     EXPECT_EQ(form.ticks, "FFSFFSFFF");
-    form.ctl("Fast").setEnabled(false);
+    form.loadedControl("Fast").setEnabled(false);
     host.advanceVirtualClock(200ms);
     EXPECT_EQ(form.ticks, "FFSFFSFFFSS") << "a stopped timer ticks no more; Slow at 300 and 400";
     form.Unload();
@@ -181,7 +181,7 @@ TEST(VirtualClock, AMoveFromInsideABoxOfATickIsNotUndoneWhenTheBoxCloses) {
         boxed = true;
         form.MsgBox("tick", 64, "Tick");
     });
-    form.ctl("Fast").setEnabled(true);
+    form.loadedControl("Fast").setEnabled(true);
     const bool ok = test::runScript(host, {
         [&] {
             host.advanceVirtualClock(40ms);  // the first tick opens the box

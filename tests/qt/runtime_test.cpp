@@ -66,9 +66,9 @@ public:
     explicit Probe(Runtime& rt) : Form(rt, probeDesign()) {
         on("", Event::MouseMove, [this] {
             ++screenMoves;
-            ctl("Cover").setVisible(true);
+            loadedControl("Cover").setVisible(true);
         });
-        on("Cover", Event::MouseMove, [this] { ctl("Cover").setVisible(false); });
+        on("Cover", Event::MouseMove, [this] { loadedControl("Cover").setVisible(false); });
         on("Press", Event::Click, [this] {
             ++presses;
             for (int i = 0; i < beepsOnPress; ++i) Beep();
@@ -148,10 +148,10 @@ TEST_F(QtFixture, GeometryIsTwipsOverFifteenAndTheClientAreaIsCentred) {
 }
 
 TEST_F(QtFixture, PositionsReadBackExactlyWhileTheWidgetSnapsToPixels) {
-    probe.ctl("Press").setLeft(1800.5f);
+    probe.loadedControl("Press").setLeft(1800.5f);
     EXPECT_EQ(probe.peek("Press")->Left(), 1800.5f);
     EXPECT_EQ(w("Press")->x(), 120);
-    probe.ctl("Press").setLeft(2707.0f);
+    probe.loadedControl("Press").setLeft(2707.0f);
     EXPECT_EQ(probe.peek("Press")->Left(), 2707.0f);
     EXPECT_EQ(w("Press")->x(), 180);
 }
@@ -159,7 +159,7 @@ TEST_F(QtFixture, PositionsReadBackExactlyWhileTheWidgetSnapsToPixels) {
 TEST_F(QtFixture, EarlierInTheTableLiesInFront) {
     const QPoint p = test::centreInWindow(w("Cover"));
     EXPECT_EQ(win()->childAt(p), w("Cover"));
-    probe.ctl("Cover").setVisible(false);
+    probe.loadedControl("Cover").setVisible(false);
     EXPECT_EQ(win()->childAt(p), w("Under"));
 }
 
@@ -205,8 +205,8 @@ TEST_F(QtFixture, OptionGroupsPerDirectContainerAcrossNestedFramesAndWholeAreaCl
 // the mouse and does nothing with it; the screen behind it gets nothing.
 TEST_F(QtFixture, ADisabledControlSwallowsTheMouse) {
     ASSERT_TRUE(test::waitExposed(win()));
-    probe.ctl("Press").setEnabled(false);
-    probe.ctl("In2").setEnabled(false);
+    probe.loadedControl("Press").setEnabled(false);
+    probe.loadedControl("In2").setEnabled(false);
     moveTo("Press");
     QTest::mouseClick(w("Press"), Qt::LeftButton);
     EXPECT_EQ(probe.presses, 0);
@@ -216,13 +216,13 @@ TEST_F(QtFixture, ADisabledControlSwallowsTheMouse) {
     EXPECT_EQ(probe.screenMoves, 0);
     QTest::mouseMove(win(), QPoint(295, 195));
     EXPECT_EQ(probe.screenMoves, 1);
-    probe.ctl("Press").setEnabled(true);
+    probe.loadedControl("Press").setEnabled(true);
     QTest::mouseClick(w("Press"), Qt::LeftButton);
     EXPECT_EQ(probe.presses, 1);
 }
 
 TEST_F(QtFixture, MaxLengthAlsoCutsAssignedTextAndLockedBoxesAreReadOnly) {
-    probe.ctl("Text1").setText("123456789");
+    probe.loadedControl("Text1").setText("123456789");
     auto* e = qobject_cast<QLineEdit*>(w("Text1"));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->text(), QStringLiteral("1234"));
@@ -267,13 +267,13 @@ TEST_F(QtFixture, SpaceHeldOnAButtonClicksOnlyWhenLetGo) {
 // chain decides where it goes, and the keyboard follows it there.
 TEST_F(QtFixture, TheFocusLeavesADisabledControlForTheNextInTheTabChain) {
     ASSERT_EQ(win()->focusWidget(), w("Press"));
-    probe.ctl("Press").setEnabled(false);
+    probe.loadedControl("Press").setEnabled(false);
     EXPECT_EQ(probe.focused(), probe.peek("Cover"));
     EXPECT_EQ(win()->focusWidget(), w("Cover")) << "Qt's focus is where the layer put it";
-    probe.ctl("Cover").setVisible(false);
+    probe.loadedControl("Cover").setVisible(false);
     EXPECT_EQ(probe.focused(), probe.peek("Text1"));
     EXPECT_EQ(win()->focusWidget(), w("Text1"));
-    probe.ctl("Press").setEnabled(true);
+    probe.loadedControl("Press").setEnabled(true);
     QTest::keyClick(w("Text1"), Qt::Key_Tab);
     EXPECT_EQ(win()->focusWidget(), w("Press"));
     QTest::keyClick(w("Press"), Qt::Key_Return);
@@ -309,14 +309,14 @@ TEST_F(QtFixture, EveryPressAndReleaseIsAClickAlsoWithinTheDoubleClickTime) {
 }
 
 TEST_F(QtFixture, ProgressShowsTheValueAndReadsBackExactly) {
-    probe.ctl("Bar").setValue(37.0f);
+    probe.loadedControl("Bar").setValue(37.0f);
     EXPECT_EQ(qobject_cast<QProgressBar*>(w("Bar"))->value(), 37);
     EXPECT_EQ(probe.peek("Bar")->Value(), 37.0f);
 }
 
 TEST_F(QtFixture, ATimerWaitingInABoxTicksAgainAndBoxesStack) {
     probe.boxes = true;
-    probe.ctl("Timer1").setEnabled(true);
+    probe.loadedControl("Timer1").setEnabled(true);
     std::size_t seen = 0;
     const bool ok = test::runScript(host, {
         [&] { return host.openBoxes().size() >= 3; },
@@ -400,11 +400,11 @@ TEST_F(QtFixture, UnloadHidesAtOnceAndDestroysTheWindowLater) {
 TEST_F(QtFixture, ClosingAMessageBoxDoesNotEndTheProgram) {
     probe.boxes = true;
     probe.leaveTo = nullptr;
-    probe.ctl("Timer1").setEnabled(true);
+    probe.loadedControl("Timer1").setEnabled(true);
     const bool ok = test::runScript(host, {
         [&] {
             if (host.openBoxes().empty()) return false;
-            probe.ctl("Timer1").setEnabled(false);
+            probe.loadedControl("Timer1").setEnabled(false);
             return true;
         },
         [&] {
@@ -432,7 +432,7 @@ TEST_F(QtFixture, EveryControlIsVisibleToAccessibility) {
         QAccessible::Role role;
         QString name;
     };
-    probe.ctl("Under").setCaption("метка");
+    probe.loadedControl("Under").setCaption("метка");
     for (const Case& c : {Case{"Press", QAccessible::Button, "Press"}, Case{"Under", QAccessible::StaticText, "метка"},
                           Case{"Out1", QAccessible::RadioButton, "out one"}, Case{"Outer", QAccessible::Grouping, "Outer"},
                           Case{"Logo", QAccessible::Graphic, "Logo"},
@@ -447,7 +447,7 @@ TEST_F(QtFixture, EveryControlIsVisibleToAccessibility) {
     }
     QAccessibleInterface* out1 = QAccessible::queryAccessibleInterface(w("Out1"));
     EXPECT_TRUE(out1->state().checked);
-    probe.ctl("Press").setEnabled(false);
+    probe.loadedControl("Press").setEnabled(false);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(w("Press"))->state().disabled);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(win())->text(QAccessible::Name), QStringLiteral("Probe"));
 }
@@ -473,7 +473,7 @@ TEST_F(QtFixture, AScreenUnloadedWhileItsClickHandlerWaitsInABoxIsSafelyDestroye
             // Runs inside the box's loop.
             if (host.openBoxes().empty()) return false;
             probe.unloadOnTick = true;
-            probe.ctl("Timer1").setEnabled(true);
+            probe.loadedControl("Timer1").setEnabled(true);
             return true;
         },
         [&] { return probe.pressesResumed == 1; },

@@ -78,7 +78,7 @@ TEST_P(QtCompressionBoxes, StackWhileTheRunTicksAndTheFirstToResumeLeadsBackToTh
     ASSERT_NO_FATAL_FAILURE(open(app, "drvspase"));
     BoxCounter counter;
     rt::Form& screen = app["drvspase"];
-    if (c.barAtStart > 0) screen.ctl("PrB").setValue(c.barAtStart);
+    if (c.barAtStart > 0) screen.loadedControl("PrB").setValue(c.barAtStart);
     QPointer<QWidget> window = app.window("drvspase");
     auto* start = qobject_cast<QPushButton*>(app.widget("drvspase", "Command1"));
     auto* bar = qobject_cast<QProgressBar*>(app.widget("drvspase", "PrB"));
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, QtCompressionBoxes,
 TEST(QtCompressionBoxesBehind, AClickOnABoxBehindTheFrontOneChangesNothing) {
     QtApp app;
     ASSERT_NO_FATAL_FAILURE(open(app, "drvspase"));
-    app["drvspase"].ctl("PrB").setValue(36);
+    app["drvspase"].loadedControl("PrB").setValue(36);
     QPointer<QMessageBox> behind;
     const bool ok = test::runScript(
         app.host,

@@ -331,7 +331,7 @@ TEST(QtCredits, TheRealTimerBringsEveryLabelToRestAndOkThenLeadsOnToTheEnd) {
 
     // The timer goes on: every tick writes the last line again, and nothing moves.
     for (int i = 0; i < 10; ++i) {
-        t.ctl("Label4").setCaption("");
+        t.loadedControl("Label4").setCaption("");
         ASSERT_TRUE(test::waitFor([&] { return t.peek("Label4")->Caption() == kLastLine; })) << i;
     }
     EXPECT_EQ(app.program.module1.Counter, 5);

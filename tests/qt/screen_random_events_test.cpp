@@ -30,14 +30,14 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include "app/registry.h"
 #include "runtime/qt/widgets.h"
 #include "tests/qt/support.h"
 #include "tests/core/random_events.h"
 
 namespace {
 
-const char* const kScreens[] = {"Form4", "Form1", "Form2",    "Form5", "Form3", "format", "titri",
-                                "Formlast", "save", "save2", "drvspase", "calc", "scand"};
+using app::kScreens;
 
 class QtRandomEvents {
 public:
@@ -71,6 +71,16 @@ public:
     std::size_t maxBoxes() const { return maxBoxes_; }
     const std::set<std::string>& seen() const { return seen_; }
     const std::map<std::string, int>& endings() const { return endings_; }
+    fuzz::Tally tally() const {
+        fuzz::Tally t;
+        t.events = events();
+        t.programs = programs_;
+        t.seconds = seconds_;
+        t.maxBoxes = maxBoxes_;
+        t.seen = seen_;
+        t.endings = endings_;
+        return t;
+    }
 
 private:
     int level() const { return QThread::currentThread()->loopLevel(); }
@@ -123,14 +133,8 @@ private:
         life_.push_back(e);
         const std::string broken = apply(e);
         if (!broken.empty() && failure_.empty()) {
-            failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(started_ - 1) + ": " + broken +
-                       "\nevents since this program started" + (natural_ ? "" : " at " + start_) +
-                       (virtual_ ? " on the virtual clock" : "") + ":\n";
-            for (std::size_t i = 0; i < life_.size(); ++i)
-                failure_ += "  " + std::to_string(i + 1) + ". " +
-                            (life_[i].act == fuzz::Act::Advance && !virtual_ ? "one turn of the loop"
-                                                                              : fuzz::describe(life_[i])) +
-                            "\n";
+            failure_ = fuzz::failureReport(seed_, started_ - 1, broken, fuzz::lifeHeading(natural_, start_, virtual_),
+                                           life_, {}, !virtual_);
         }
     }
 
@@ -141,7 +145,7 @@ private:
         // Every other program starts at the splash; the others at each
         // screen in turn.
         natural_ = programs_ % 2 == 1;
-        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % 13];
+        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % app::kScreenCount];
         virtual_ = (programs_ / 2) % 2 == 1;
         if (!script_.empty()) {
             start_ = scriptStart_;
@@ -325,18 +329,11 @@ fuzz::Event key(fuzz::Act act) {
 }  // namespace
 
 TEST(QtRandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
-    const char* seedText = std::getenv("ZORNEX_RANDOM_SEED");
-    const std::uint64_t seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : 20261221;
-    const char* countText = std::getenv("ZORNEX_QT_RANDOM_EVENTS");
-    const std::size_t count = countText && *countText ? std::strtoull(countText, nullptr, 10) : 10000;
+    const std::uint64_t seed = fuzz::envOr("ZORNEX_RANDOM_SEED", fuzz::kDefaultSeed);
+    const std::size_t count = fuzz::envOr("ZORNEX_QT_RANDOM_EVENTS", 10000);
     QtRandomEvents r(seed, count);
     const std::string failure = r.run();
-    std::string endings;
-    for (const auto& [how, n] : r.endings()) endings += " " + how + " x" + std::to_string(n);
-    std::printf("%zu Qt events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
-                "screens met: %zu; ended by:%s\n",
-                r.events(), r.seconds(), double(r.events()) / r.seconds(), r.programs(), r.maxBoxes(),
-                r.seen().size(), endings.c_str());
+    std::printf("%s\n", fuzz::summary("Qt", r.tally()).c_str());
     RecordProperty("events_per_second", int(double(r.events()) / r.seconds()));
     ASSERT_EQ(failure, "");
     EXPECT_EQ(r.events(), count);

@@ -37,6 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/registry.h"
+
 namespace scenario {
 
 enum class Verb { Start, Click, Move, Key, KeyDown, KeyUp, Wait, Dismiss, Close, Read };
@@ -62,8 +64,7 @@ struct Scenario {
 inline const char* const kKeys[] = {"Space", "Enter", "Tab", "BackTab", "Up", "Down", "Left", "Right"};
 
 // The thirteen screens in the registry's order: the order of a view.
-inline const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
-                                       "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
+using app::kScreens;
 
 inline int screenRank(std::string_view name) {
     for (int i = 0; i < int(std::size(kScreens)); ++i)

@@ -1,10 +1,20 @@
 // The splash and the welcome box, the start and the end, on the simulated host.
 #include <gtest/gtest.h>
 
+#include "app/registry.h"
 #include "tests/sim/sim_app.h"
 
 using test::Names;
 using test::SimApp;
+
+// The tools and the tests go through app::kScreens; it must name what the
+// registry makes, in the order it makes them.
+TEST(Registry, NamesTheScreensItMakesInOrder) {
+    SimApp app(false);
+    Names made;
+    for (const rt::Form* f : app.program.runtime().forms()) made.push_back(f->name());
+    EXPECT_EQ(made, Names(std::begin(app::kScreens), std::end(app::kScreens)));
+}
 
 TEST(Start, ShowsOnlyTheSplash) {
     SimApp app;

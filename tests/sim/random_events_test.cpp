@@ -3,7 +3,6 @@
 // run (bench/sim_random_events.cpp runs a million).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -13,27 +12,15 @@ using test::SimApp;
 
 namespace {
 
-std::uint64_t envOr(const char* name, std::uint64_t fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
-}
+constexpr std::uint64_t kSeed = fuzz::kDefaultSeed;
 
-constexpr std::uint64_t kSeed = 20261221;
-
-std::string summary(const fuzz::Run& run) {
-    std::string s = std::to_string(run.events) + " events in " + std::to_string(run.seconds) + " s (" +
-                    std::to_string(int(double(run.events) / run.seconds)) + " a second), " +
-                    std::to_string(run.restarts) + " programs ended; most boxes open at once: " +
-                    std::to_string(run.maxBoxes) + "; ended by:";
-    for (const auto& [how, n] : run.endings) s += " " + how + " x" + std::to_string(n);
-    return s;
-}
+std::string summary(const fuzz::Run& run) { return fuzz::summary("sim", run); }
 
 }  // namespace
 
 TEST(RandomEvents, EveryRuleHoldsAfterEveryEvent) {
-    const std::uint64_t seed = envOr("ZORNEX_RANDOM_SEED", kSeed);
-    const std::size_t count = envOr("ZORNEX_RANDOM_EVENTS", 20000);
+    const std::uint64_t seed = fuzz::envOr("ZORNEX_RANDOM_SEED", kSeed);
+    const std::size_t count = fuzz::envOr("ZORNEX_RANDOM_EVENTS", 20000);
     const fuzz::Run run = fuzz::runRandomEvents(seed, count);
     std::printf("%s\n", summary(run).c_str());
     RecordProperty("events_per_second", int(double(run.events) / run.seconds));
@@ -42,7 +29,7 @@ TEST(RandomEvents, EveryRuleHoldsAfterEveryEvent) {
     if (count < 20000) return;
     // The run went everywhere: every screen, every way out, boxes up to the
     // bound.
-    EXPECT_EQ(run.screensSeen.size(), 13u) << summary(run);
+    EXPECT_EQ(run.seen.size(), 13u) << summary(run);
     for (const char* way : {"Form4.Command2", "save2.Command1", "Formlast.Command1", "Form5"})
         EXPECT_GT(run.endings.count(way), 0u) << way << " never ended the program; " << summary(run);
     EXPECT_EQ(run.maxBoxes, rt::Runtime::kMaxOpenBoxes);
@@ -90,9 +77,9 @@ TEST(RandomEvents, TheRulesCatchWhatBreaksThem) {
         {"counter", "format", [](SimApp& a) { a.m().Counter = -32768; }},
         {"minutes", "save", [](SimApp& a) { a.m().MinutesLeft = -1; }},
         {"minutes", "Form3", [](SimApp& a) { a.m().MinutesLeft = 5870; }},
-        {"bar", "format", [](SimApp& a) { a["format"].ctl("pbr").setValue(100.5f); }},
-        {"bar", "save2", [](SimApp& a) { a["save2"].ctl("Pbr1").setValue(-1); }},
-        {"loaded", "scand", [](SimApp& a) { a["Form3"].ctl("Command1"); }},  // Form3 loaded hidden...
+        {"bar", "format", [](SimApp& a) { a["format"].loadedControl("pbr").setValue(100.5f); }},
+        {"bar", "save2", [](SimApp& a) { a["save2"].loadedControl("Pbr1").setValue(-1); }},
+        {"loaded", "scand", [](SimApp& a) { a["Form3"].loadedControl("Command1"); }},  // Form3 loaded hidden...
     };
     for (const Broken& c : cases) {
         SimApp a;

@@ -145,13 +145,10 @@ struct Failure {
     std::size_t replays = 0;
 
     std::string report() const {
-        std::string s = "seed " + std::to_string(seed) + ", event " + std::to_string(at) + ": " + what +
-                        "\nshortest list found (" + std::to_string(shortest.size()) + " events from the start, " +
-                        std::to_string(replays) + " replays):\n";
-        for (std::size_t i = 0; i < shortest.size(); ++i)
-            s += "  " + std::to_string(i + 1) + ". " + describe(shortest[i]) +
-                 (i < met.size() && !met[i].empty() ? "  -> " + met[i] : "") + "\n";
-        return s;
+        return failureReport(seed, at, what,
+                             "shortest list found (" + std::to_string(shortest.size()) + " events from the start, " +
+                                 std::to_string(replays) + " replays)",
+                             shortest, met);
     }
 };
 
@@ -212,13 +209,7 @@ inline void shrink(Failure& f, const SimRunner::Rule& extra, std::chrono::second
     f.met = replay(best, extra).met;
 }
 
-struct Run {
-    std::size_t events = 0;
-    std::size_t restarts = 0;
-    double seconds = 0;
-    std::set<std::string> screensSeen;
-    std::map<std::string, int> endings;
-    std::size_t maxBoxes = 0;
+struct Run : Tally {
     std::optional<Failure> failure;
 };
 
@@ -253,8 +244,8 @@ inline Run runRandomEvents(std::uint64_t seed, std::size_t count, const SimRunne
         }
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    run.restarts = runner.restarts();
-    run.screensSeen = runner.screensSeen();
+    run.programs = runner.restarts() + 1;
+    run.seen = runner.screensSeen();
     run.endings = runner.endings();
     run.maxBoxes = runner.maxBoxes();
     if (run.failure) shrink(*run.failure, extra, shrinkBudget);

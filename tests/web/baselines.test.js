@@ -80,9 +80,11 @@ async function shoot(page, locator) {
   return page.screenshot({ clip: await locator.boundingBox(), animations: "disabled", caret: "hide" });
 }
 
-// The tour's stops a while in that have a picture of their own (the run's
-// end looks as its screen does a few seconds in, with the bar further on).
-const PICTURED_LATER = ["format-run", "titri-end", "save2-run"];
+// The tour's stops a while in that have a picture of their own, as the
+// pictures' plan has them (the run's end looks as its screen does a few
+// seconds in, with the bar further on), and the boxes' styles.
+const { PICTURED_LATER: LATER_PLAN, BOX_STYLES } = require("./plan.js");
+const PICTURED_LATER = Object.keys(LATER_PLAN);
 
 for (const scale of [1, 2]) {
   test(`every screen and box style at ${scale}x, pixel for pixel`, async (t) => {
@@ -99,7 +101,7 @@ for (const scale of [1, 2]) {
       else if (!stop.later) await check(page, stop.name.toLowerCase(), s.screen(page, stop.name));
       else if (PICTURED_LATER.includes(stop.name)) await check(page, stop.name, s.screen(page, stop.screen));
     });
-    const want = [...all, ...PICTURED_LATER, "msgbox-16", "msgbox-32", "msgbox-48", "msgbox-64"];
+    const want = [...all, ...PICTURED_LATER, ...BOX_STYLES.map((style) => `msgbox-${style}`)];
     assert.deepEqual([...seen].sort(), want.sort(), "every screen, a few seconds in where a timer runs, every box style");
   });
 }

@@ -8,8 +8,8 @@ const path = require("node:path");
 
 const dir = path.resolve(__dirname, "../scenarios");
 const KEYS = ["Space", "Enter", "Tab", "BackTab", "Up", "Down", "Left", "Right"];
-const SCREENS = ["Form4", "Form1", "Form2", "Form5", "Form3", "format", "titri", "Formlast", "save", "save2",
-  "drvspase", "calc", "scand"];
+// The screens in the registry's order, from the program's one list.
+const { SCREENS } = require("./plan.js");
 
 function parse(name, text) {
   const steps = [];

@@ -9,6 +9,7 @@ const fs = require("node:fs");
 const { pathToFileURL } = require("node:url");
 const assert = require("node:assert/strict");
 const { chromium } = require("playwright-core");
+const { PICTURED_LATER } = require("./plan.js");
 
 const root = path.resolve(__dirname, "../..");
 const site = process.env.ZORNEX_WEB_DIR || path.join(root, "build-web");
@@ -327,10 +328,14 @@ async function toOptions(page) {
 const TOOLS = [["check3", "drvspase", "Command2"], ["check4", "calc", "Command12"], ["check2", "scand", "Command1"]];
 
 // The stops a while after a screen opened, in ms, between two of its timer's
-// ticks (the Qt host's pictures are taken at the same times): the
-// formatting run from the rude reply's box on, a few seconds in and at its
-// end (the bar full, its button shown); the credits; the backup's wait.
-const LATER = { "format-run": 6150, "format-end": 100 * 300 + 150, "titri-end": 1500, "save2-run": 3100 };
+// ticks: those every host pictures, at the pictures' plan's times (the
+// formatting run a few seconds in from the rude reply's box on, the
+// credits, the backup's wait), and the formatting run's end (the bar full,
+// its button shown).
+const LATER = {
+  ...Object.fromEntries(Object.entries(PICTURED_LATER).map(([name, stop]) => [name, stop.ms])),
+  "format-end": 100 * 300 + 150,
+};
 
 // Every screen of the program, every box style, and the screens whose timer
 // runs a while in, on two pages of the session on the virtual clock, paused

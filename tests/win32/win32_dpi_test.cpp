@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Win32Dpi, EveryScreenAtDpi,
 // of it is as tall as the font.
 TEST(Win32Dpi, ACaptionIsDrawnAtTheDpiInItsColourAndTheFaceAlone) {
     Shown s("Form1");
-    const Control& label = s.form.ctl("Label2");
+    const Control& label = s.form.loadedControl("Label2");
     const Capture shot = capture(host().window(s.form));
     const RECT r = host().controlRect(label);
     std::set<std::uint32_t> colours;
@@ -157,7 +157,7 @@ TEST(Win32Dpi, ACaptionIsDrawnAtTheDpiInItsColourAndTheFaceAlone) {
 // picture's pixel under it, scaled.
 TEST(Win32Dpi, APictureIsScaledToTheDpi) {
     Shown s("Form2");
-    const Control& image = s.form.ctl("Image2");
+    const Control& image = s.form.loadedControl("Image2");
     const win32::Picture* logo = win32::picture("logo.bmp");
     ASSERT_TRUE(logo);
     // The picture's own pixels.

@@ -32,9 +32,13 @@ std::chrono::milliseconds left() {
 
 bool pumpUntil(const std::function<bool()>& cond) { return pumpUntil(cond, left()); }
 
-bool settle() {
-    return pumpUntil([] { return GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT) == 0; });
-}
+namespace {
+bool quiet() { return GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT) == 0; }
+}  // namespace
+
+bool settle() { return pumpUntil(quiet); }
+
+bool settle(std::chrono::milliseconds timeout) { return pumpUntil(quiet, timeout); }
 
 bool Placement::settled(HWND w, int width, int height) {
     const RECT now = clientOnScreen(w);
@@ -112,11 +116,6 @@ bool pumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds time
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     return true;
-}
-
-void pumpFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    pumpUntil([&] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::milliseconds(100));
 }
 
 namespace {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/registry.h"
 #include "runtime/form.h"
 #include "runtime/hit_test.h"
 #include "tests/core/random_events.h"
@@ -38,8 +39,7 @@ using w32test::host;
 
 namespace {
 
-const char* const kScreens[] = {"Form4",    "Form1", "Form2", "Form5",    "Form3", "format", "titri",
-                                "Formlast", "save",  "save2", "drvspase", "calc",  "scand"};
+using app::kScreens;
 
 void sendButton(bool down) {
     INPUT in{};
@@ -77,7 +77,8 @@ public:
             w32test::pumpUntil([] { return host().openBoxes().empty(); }, 60s);
             for (rt::Form* f : program_->runtime().forms())
                 if (f->loaded()) f->Unload();
-            w32test::pumpFor(20ms);
+            // The windows' last messages run while the program still lives.
+            if (!w32test::settle(60s) && failure_.empty()) failure_ = "settle: the unloaded screens' messages go on";
             program_.reset();
             if (virtual_) host().useVirtualClock(false);
         }
@@ -92,6 +93,16 @@ public:
     std::size_t maxBoxes() const { return maxBoxes_; }
     const std::set<std::string>& seen() const { return seen_; }
     const std::map<std::string, int>& endings() const { return endings_; }
+    fuzz::Tally tally() const {
+        fuzz::Tally t;
+        t.events = events();
+        t.programs = programs_;
+        t.seconds = seconds_;
+        t.maxBoxes = maxBoxes_;
+        t.seen = seen_;
+        t.endings = endings_;
+        return t;
+    }
 
 private:
     static Win32RandomEvents*& self() {
@@ -108,7 +119,7 @@ private:
         ended_ = false;
         pending_ = false;
         natural_ = programs_ % 2 == 1;
-        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % 13];
+        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % app::kScreenCount];
         virtual_ = (programs_ / 2) % 2 == 1;
         if (!script_.empty()) {
             start_ = scriptStart_;
@@ -124,7 +135,8 @@ private:
             program_->screen(start_).Show();
             program_->screen("Form4").Unload();
         }
-        w32test::pumpFor(30ms);
+        // The first event meets the screen as shown and painted.
+        if (!w32test::settle(60s) && failure_.empty()) failure_ = "settle: " + start_ + " does not settle once shown";
     }
 
     // One turn: check the event in flight once its input is taken, or send
@@ -266,11 +278,7 @@ private:
         if (broken.empty()) broken = checkWindows();
         ++done_;
         if (broken.empty()) return;
-        failure_ = "seed " + std::to_string(seed_) + ", event " + std::to_string(done_ - 1) + ": " + broken +
-                   "\nevents since this program started" + (natural_ ? "" : " at " + start_) +
-                   (virtual_ ? " on the virtual clock" : "") + ":\n";
-        for (std::size_t i = 0; i < life_.size(); ++i)
-            failure_ += "  " + std::to_string(i + 1) + ". " + fuzz::describe(life_[i]) + "\n";
+        failure_ = fuzz::failureReport(seed_, done_ - 1, broken, fuzz::lifeHeading(natural_, start_, virtual_), life_);
     }
 
     // What the windows show agrees with the model.
@@ -312,19 +320,11 @@ private:
 }  // namespace
 
 TEST(Win32RandomEvents, EveryRuleHoldsAfterEveryRealEvent) {
-    const char* seedText = std::getenv("ZORNEX_RANDOM_SEED");
-    const std::uint64_t seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : 20261221;
-    const char* countText = std::getenv("ZORNEX_WIN32_RANDOM_EVENTS");
-    const std::size_t count = countText && *countText ? std::strtoull(countText, nullptr, 10) : 1000;
+    const std::uint64_t seed = fuzz::envOr("ZORNEX_RANDOM_SEED", fuzz::kDefaultSeed);
+    const std::size_t count = fuzz::envOr("ZORNEX_WIN32_RANDOM_EVENTS", 1000);
     Win32RandomEvents r(seed, count);
     const std::string failure = r.run();
-    std::string endings;
-    for (const auto& [how, n] : r.endings()) endings += " " + how + " x" + std::to_string(n);
-    std::printf(
-        "%zu Win32 events in %.2f s (%.0f a second), %zu programs, most boxes open at once: %zu, "
-        "screens met: %zu; ended by:%s\n",
-        r.events(), r.seconds(), double(r.events()) / r.seconds(), r.programs(), r.maxBoxes(), r.seen().size(),
-        endings.c_str());
+    std::printf("%s\n", fuzz::summary("Win32", r.tally()).c_str());
     ASSERT_EQ(failure, "");
     EXPECT_EQ(r.events(), count);
     EXPECT_GT(r.seen().size(), 6u) << "the run met many of the screens";

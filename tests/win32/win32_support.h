@@ -25,13 +25,12 @@ std::chrono::milliseconds left();
 // Pumps messages until `cond` holds or the time is up; whether it held.
 bool pumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout);
 bool pumpUntil(const std::function<bool()>& cond);  // within the test's limit
-// Pumps for a while, whatever comes: for the random-event checker's pauses
-// on real time.
-void pumpFor(std::chrono::milliseconds time);
 // Pumps until the input sent so far has been taken, nothing is posted or
 // sent to this thread any more and no window waits to be painted: whatever
-// the input set off has run.
+// the input set off has run. Within the test's limit, or a limit of its own
+// for a run longer than a test's limit (the random-event checker's).
 bool settle();
+bool settle(std::chrono::milliseconds timeout);
 // Whether the window manager's answer to a window shown or moved has come:
 // Wine learns from it where the window is, and a late answer to an earlier
 // request can move the window meanwhile. Asked once a turn of the loop, it
