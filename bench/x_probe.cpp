@@ -50,7 +50,8 @@ Picture Picture::readPpm(const std::string& path) {
     int maxval = 0;
     in >> magic >> p.width >> p.height >> maxval;
     in.get();
-    if (magic != "P6" || maxval != 255 || p.width <= 0 || p.height <= 0) throw std::runtime_error("bad picture " + path);
+    if (magic != "P6" || maxval != 255 || p.width <= 0 || p.height <= 0)
+        throw std::runtime_error("bad picture " + path);
     p.rgb.resize(std::size_t(p.width) * std::size_t(p.height) * 3);
     in.read(reinterpret_cast<char*>(p.rgb.data()), std::streamsize(p.rgb.size()));
     if (!in) throw std::runtime_error("short picture " + path);
@@ -202,7 +203,8 @@ bool X::shows(unsigned long window, const Picture& picture, int width, int rows)
     for (int y = 3; y < rows && y < picture.height; y += 7) {
         for (int x = 3; x < width && x < picture.width; x += 7) {
             const unsigned long px = XGetPixel(image, x, y);
-            const unsigned char* want = &picture.rgb[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
+            const unsigned char* want =
+                &picture.rgb[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
             const int r = int((px >> 16) & 0xff), g = int((px >> 8) & 0xff), b = int(px & 0xff);
             ++samples;
             if (std::abs(r - want[0]) <= 12 && std::abs(g - want[1]) <= 12 && std::abs(b - want[2]) <= 12) ++close;

@@ -57,7 +57,7 @@ struct StartUp {
     double mappedMs = 0;   // exec to the window mapped
     double paintedMs = 0;  // exec to its pixels showing the picture
     unsigned long window = 0;
-    long owner = 0;        // the process of the window (_NET_WM_PID)
+    long owner = 0;  // the process of the window (_NET_WM_PID)
 };
 
 class X {
@@ -73,14 +73,13 @@ public:
     // launched process's own, or with `ownerCommand` that of any process
     // whose command line holds it (Wine runs a program in a process that
     // its launcher starts).
-    std::optional<StartUp> startUp(const std::function<pid_t()>& launch, pid_t& pid, const Picture& picture,
-                                   int width, int height, int rows, int timeoutMs,
-                                   const std::string& ownerCommand = "");
+    std::optional<StartUp> startUp(const std::function<pid_t()>& launch, pid_t& pid, const Picture& picture, int width,
+                                   int height, int rows, int timeoutMs, const std::string& ownerCommand = "");
 
     // Managed top-level windows of a process with this title and client size.
     std::vector<unsigned long> windows(pid_t pid, const std::string& title, int width, int height);
-    std::optional<unsigned long> waitWindow(pid_t pid, const std::string& title, int width, int height,
-                                            int timeoutMs, unsigned long except = 0);
+    std::optional<unsigned long> waitWindow(pid_t pid, const std::string& title, int width, int height, int timeoutMs,
+                                            unsigned long except = 0);
     bool waitGone(unsigned long window, int timeoutMs);
     bool waitActive(unsigned long window, int timeoutMs);
     // Waits until a rectangle of the window holds a pixel darker than

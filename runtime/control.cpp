@@ -5,8 +5,7 @@
 
 namespace rt {
 
-Control::Control(Form& form, const ControlDesign& design, int order)
-    : form_(form), design_(design), order_(order) {
+Control::Control(Form& form, const ControlDesign& design, int order) : form_(form), design_(design), order_(order) {
     reset();
 }
 
@@ -107,8 +106,8 @@ void Control::setSelected(bool value) {
     if (!value || design_.kind != Kind::OptionButton) return;
     // One group per direct container: clear the others of this one only.
     for (const auto& other : form_.controls()) {
-        if (other.get() != this && other->kind() == Kind::OptionButton &&
-            other->container() == container_ && other->selected_) {
+        if (other.get() != this && other->kind() == Kind::OptionButton && other->container() == container_ &&
+            other->selected_) {
             other->selected_ = false;
             other->changed(Prop::Selected);
         }

@@ -13,10 +13,10 @@ namespace rt {
 struct ControlDesign {
     Kind kind = Kind::Label;
     std::string name;
-    int index = -1;         // item of a control array, -1 for a plain control
-    std::string container;  // name of the frame it lies in; empty for the screen
+    int index = -1;                                  // item of a control array, -1 for a plain control
+    std::string container;                           // name of the frame it lies in; empty for the screen
     float left = 0, top = 0, width = 0, height = 0;  // twips, inside the container
-    std::string caption;    // caption, or the text of a text box
+    std::string caption;                             // caption, or the text of a text box
 
     std::optional<Color> foreColor;  // text colour; kind's default when unset
     std::optional<Color> backColor;  // background; kind's default when unset
@@ -40,8 +40,8 @@ struct ControlDesign {
     ShapeKind shape = ShapeKind::Rectangle;
     FillStyle fillStyle = FillStyle::Transparent;
     std::optional<Color> fillColor;
-    std::optional<Color> borderColor;  // black when unset
-    int borderWidth = 1;               // pixels
+    std::optional<Color> borderColor;      // black when unset
+    int borderWidth = 1;                   // pixels
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends, twips
 
     // Image and picture box: name of a picture of the program's assets, and
@@ -63,7 +63,7 @@ struct FormDesign {
     std::string name;
     std::string caption;
     FormBorder border = FormBorder::FixedDialog;
-    bool controlBox = false;  // system menu and close box
+    bool controlBox = false;                  // system menu and close box
     float clientWidth = 0, clientHeight = 0;  // twips
     StartPosition startPosition = StartPosition::CenterScreen;
     float left = 0, top = 0;  // twips, client area from the screen's corner, Manual only
@@ -72,8 +72,8 @@ struct FormDesign {
     // its own.
     bool icon = true;
     FontSpec font{"MS Sans Serif", 8.25f, false};
-    std::string picture;  // background picture drawn from the top-left corner
-    std::string pictureText;  // what it shows, in words
+    std::string picture;                  // background picture drawn from the top-left corner
+    std::string pictureText;              // what it shows, in words
     std::vector<ControlDesign> controls;  // front to back
     // Controls that take the focus, in tab order: "Name" or "Name(index)".
     std::vector<std::string> tabOrder;

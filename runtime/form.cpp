@@ -21,8 +21,9 @@ Form::Form(Runtime& runtime, const FormDesign& design) : runtime_(runtime), desi
     }
     for (const auto& entry : design_.tabOrder) {
         auto open = entry.find('(');
-        const bool found = open == std::string::npos ? peek(entry) != nullptr
-                                                     : peek(entry.substr(0, open), std::stoi(entry.substr(open + 1))) != nullptr;
+        const bool found = open == std::string::npos
+                               ? peek(entry) != nullptr
+                               : peek(entry.substr(0, open), std::stoi(entry.substr(open + 1))) != nullptr;
         if (!found) throw std::logic_error(design_.name + ": tab order names unknown control " + entry);
     }
     runtime_.add(*this);
@@ -56,8 +57,8 @@ std::vector<Control*> Form::tabOrder() const {
     std::vector<Control*> order;
     for (const auto& entry : design_.tabOrder) {
         auto open = entry.find('(');
-        Control* c = open == std::string::npos ? peek(entry)
-                                               : peek(entry.substr(0, open), std::stoi(entry.substr(open + 1)));
+        Control* c =
+            open == std::string::npos ? peek(entry) : peek(entry.substr(0, open), std::stoi(entry.substr(open + 1)));
         if (c && c->focusableKind()) order.push_back(c);
     }
     return order;

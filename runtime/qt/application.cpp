@@ -23,8 +23,8 @@ std::string Application::prepare() {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    const bool userBus = runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
-                         S_ISSOCK(st.st_mode);
+    const bool userBus =
+        runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
     if ((!bus || !*bus) && !userBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     prepareBell();
     return {};

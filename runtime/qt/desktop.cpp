@@ -81,8 +81,9 @@ DesktopChoice chooseDesktop(const Session& s) {
         if (entry.empty()) continue;
         const std::string platform = platformOf(entry);
         if (platform != "xcb" && platform != "wayland")
-            return {{}, "QT_QPA_PLATFORM asks for \"" + platform +
-                           "\", which is no desktop: the windows open on X11 (xcb) or Wayland (wayland) only"};
+            return {{},
+                    "QT_QPA_PLATFORM asks for \"" + platform +
+                        "\", which is no desktop: the windows open on X11 (xcb) or Wayland (wayland) only"};
         candidates.push_back(entry);
     }
     if (candidates.empty()) {
@@ -125,9 +126,9 @@ std::vector<std::string> pluginFolders() {
 }
 
 bool pluginInstalled(const std::string& platform) {
-    const std::vector<std::string> files = platform == "xcb"
-                                               ? std::vector<std::string>{"libqxcb.so"}
-                                               : std::vector<std::string>{"libqwayland-generic.so", "libqwayland-egl.so"};
+    const std::vector<std::string> files =
+        platform == "xcb" ? std::vector<std::string>{"libqxcb.so"}
+                          : std::vector<std::string>{"libqwayland-generic.so", "libqwayland-egl.so"};
     for (const std::string& folder : pluginFolders())
         for (const std::string& file : files)
             if (isFile(folder + "/" + file)) return true;

@@ -212,7 +212,7 @@ std::pair<QByteArray, QByteArray> writeStrike(const Strike& k, const std::vector
     put32(lc, 0x00020000);
     put32(lc, 1);
     QByteArray hori = k.hori;
-    if (bold) hori[2] = char(std::uint8_t(hori[2]) + 1);  // widthMax
+    if (bold) hori[2] = char(std::uint8_t(hori[2]) + 1);   // widthMax
     put32(lc, 8 + 48);                                     // the index subtable array follows
     put32(lc, std::uint32_t(8 + 8 + 4 * offsets.size()));  // its size with the one subtable
     put32(lc, 1);

@@ -88,21 +88,18 @@ void GraphicWidget::paint(QPainter& p) {
     case Kind::Shape: {
         // Hard-edged, on whole pixels, as the layer rasterises it.
         const QColor pen = toQColor(control_.BorderColor()), fill = toQColor(control_.FillColor());
-        for (const look::Run& r : look::shapeRuns(d.shape, width(), height(), d.borderWidth,
-                                                  d.fillStyle == FillStyle::Solid))
+        for (const look::Run& r :
+             look::shapeRuns(d.shape, width(), height(), d.borderWidth, d.fillStyle == FillStyle::Solid))
             p.fillRect(QRect(r.x, r.y, r.length, 1), r.pen ? pen : fill);
         break;
     }
     case Kind::Line: {
         // The layer's pixels of the line, in the container's pixels.
         const QColor pen = toQColor(control_.BorderColor());
-        for (const look::Run& r : lineRuns())
-            p.fillRect(QRect(QPoint(r.x, r.y) - pos(), QSize(r.length, 1)), pen);
+        for (const look::Run& r : lineRuns()) p.fillRect(QRect(QPoint(r.x, r.y) - pos(), QSize(r.length, 1)), pen);
         break;
     }
-    case Kind::Image:
-        Pictures::draw(p, QString::fromStdString(d.picture), rect(), d.stretch);
-        break;
+    case Kind::Image: Pictures::draw(p, QString::fromStdString(d.picture), rect(), d.stretch); break;
     case Kind::PictureBox: {
         // A sunken two-pixel edge, the picture inside it from the corner.
         p.fillRect(rect(), palette().color(QPalette::Button));

@@ -6,18 +6,18 @@
 #include <optional>
 #include <utility>
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QScreen>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 #include "runtime/box_layout.h"
 #include "runtime/font_plan.h"
@@ -71,8 +71,8 @@ bool needTahoma() {
         // hardly heavier than the regular one, while Qt's emboldened regular
         // face looks like the real bold.
         QFile tahoma(kFontDir + QStringLiteral("tahoma.ttf"));
-        f.tahoma = tahoma.open(QIODevice::ReadOnly) &&
-                   addFace(outlineFaceWithWindowsMetrics(tahoma.readAll()), kTahoma);
+        f.tahoma =
+            tahoma.open(QIODevice::ReadOnly) && addFace(outlineFaceWithWindowsMetrics(tahoma.readAll()), kTahoma);
     }
     return *f.tahoma;
 }
@@ -83,7 +83,8 @@ bool needSansSerif(int size, bool bold) {
     if (!f.strikes || !f.strikes->sizes().contains(size)) return false;
     const auto key = std::make_pair(size, bold);
     auto it = f.sansSerif.find(key);
-    if (it == f.sansSerif.end()) it = f.sansSerif.emplace(key, addFace(f.strikes->face(size, bold, kSansSerif), kSansSerif)).first;
+    if (it == f.sansSerif.end())
+        it = f.sansSerif.emplace(key, addFace(f.strikes->face(size, bold, kSansSerif), kSansSerif)).first;
     return it->second;
 }
 
@@ -138,8 +139,8 @@ public:
         drawInBlocks(p, opt->rect, [&](QPainter* q) {
             if (pe == PE_FrameFocusRect) {
                 const auto* f = qstyleoption_cast<const QStyleOptionFocusRect*>(opt);
-                const QColor under = f && f->backgroundColor.isValid() ? f->backgroundColor
-                                                                      : opt->palette.color(QPalette::Button);
+                const QColor under =
+                    f && f->backgroundColor.isValid() ? f->backgroundColor : opt->palette.color(QPalette::Button);
                 drawFocusRing(*q, {opt->rect.x(), opt->rect.y(), opt->rect.width(), opt->rect.height()}, under);
                 return;
             }

@@ -198,9 +198,7 @@ void SimHost::arrow(int step) {
 }
 
 void SimHost::keyDown(Key k, Modifiers mods, bool repeat) {
-    post([this, k, mods, repeat] {
-        keyTaken_ = active_ && active_->runtime().keyDown(*active_, k, mods, repeat);
-    });
+    post([this, k, mods, repeat] { keyTaken_ = active_ && active_->runtime().keyDown(*active_, k, mods, repeat); });
 }
 
 void SimHost::keyUp(Key k, Modifiers mods) {
@@ -260,8 +258,8 @@ void SimHost::advanceTo(std::int64_t target) {
     const TickSchedule::Time until = std::chrono::milliseconds(target);
     while (!timers_.empty() && timers_.nextDeadline() <= until) {
         // Deadlines lie on whole virtual milliseconds.
-        now_ = std::max(now_, std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(timers_.nextDeadline())
-                                               .count()));
+        now_ = std::max(
+            now_, std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(timers_.nextDeadline()).count()));
         // Re-armed before the handler runs, so a handler waiting in a box
         // does not hold its timer back.
         Control& timer = const_cast<Control&>(timers_.advanceNext(std::chrono::milliseconds(now_)));
@@ -288,7 +286,8 @@ void SimHost::showView(Form& form) {
 
 void SimHost::destroyView(Form& form) {
     log("unload " + form.name());
-    for (auto it = pressed_.begin(); it != pressed_.end();) it = &(*it)->form() == &form ? pressed_.erase(it) : std::next(it);
+    for (auto it = pressed_.begin(); it != pressed_.end();)
+        it = &(*it)->form() == &form ? pressed_.erase(it) : std::next(it);
     shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), &form), shownOrder_.end());
     // The most recently shown screen still there becomes active.
     if (active_ == &form) active_ = shownOrder_.empty() ? nullptr : shownOrder_.back();

@@ -44,16 +44,16 @@ public:
 
     // Steps.
     void click(Form& form, std::string_view control, int index = -1);  // at the control's centre
-    void clickAt(Form& form, float x, float y);                          // client twips
+    void clickAt(Form& form, float x, float y);                        // client twips
     void moveOver(Form& form, std::string_view control, int index = -1);
     void moveAt(Form& form, float x, float y, Pointer kind = Pointer::Mouse);
     // A finger's tap at the control's centre (or at client twips): it comes
     // down there and lifts, with no move before.
     void tap(Form& form, std::string_view control, int index = -1);
     void tapAt(Form& form, float x, float y);
-    void press();    // Space on the focused button, or OK on the top box
+    void press();                      // Space on the focused button, or OK on the top box
     void tab(bool backwards = false);  // Tab (Shift+Tab) on the active screen
-    void arrow(int step);  // an arrow key on the focused option button (+1 down/right, -1 up/left)
+    void arrow(int step);              // an arrow key on the focused option button (+1 down/right, -1 up/left)
     // The raw input a platform reports, as it is, to the active screen (keys)
     // or to the screen given (the pointer, at client twips).
     void keyDown(Key key, Modifiers mods = {}, bool repeat = false);
@@ -65,9 +65,9 @@ public:
     // Whether the layer shows the button pressed now.
     bool shownPressed(const Control& button) const { return pressed_.count(&button) != 0; }
     void advance(std::int64_t ms);
-    void dismiss();            // the top box
-    void dismiss(int nth);     // the nth open box, 0 = first opened
-    void closeWindow(Form& form);  // the window manager's close request
+    void dismiss();                      // the top box
+    void dismiss(int nth);               // the nth open box, 0 = first opened
+    void closeWindow(Form& form);        // the window manager's close request
     void run(std::function<void()> fn);  // any code on the screens' strand
 
     // State, read between steps (the transcript while the screens exist).

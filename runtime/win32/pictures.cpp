@@ -32,8 +32,8 @@ HBITMAP decodeWithOle(const void* data, DWORD size) {
         OLE_HANDLE h = 0;
         // A copy of our own: the picture object owns its handle.
         if (SUCCEEDED(pic->get_Handle(&h)))
-            out = static_cast<HBITMAP>(CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(h)), IMAGE_BITMAP, 0, 0,
-                                                 LR_CREATEDIBSECTION));
+            out = static_cast<HBITMAP>(
+                CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(h)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         pic->Release();
     }
     stream->Release();
@@ -95,8 +95,8 @@ void drawPicture(HDC dc, const std::string& name, const RECT& target, bool stret
         SetBrushOrgEx(dc, 0, 0, nullptr);
         const int sw = std::min(w, nw), sh = std::min(h, nh);
         // Cut at the target's edges: only the part of the picture that shows.
-        StretchBlt(dc, target.left, target.top, sw, sh, mem, 0, 0, MulDiv(sw, p->width, nw),
-                   MulDiv(sh, p->height, nh), SRCCOPY);
+        StretchBlt(dc, target.left, target.top, sw, sh, mem, 0, 0, MulDiv(sw, p->width, nw), MulDiv(sh, p->height, nh),
+                   SRCCOPY);
     }
     SelectObject(mem, old);
     DeleteDC(mem);

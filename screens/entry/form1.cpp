@@ -5,6 +5,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& Form1::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "Form1",
         .caption = "Zornex 2.8e (GOLD EDITION)",
@@ -29,6 +30,7 @@ const FormDesign& Form1::Design() {
             },
         .tabOrder = {"Command2", "Command1"},
     };
+    // clang-format on
     return d;
 }
 

@@ -13,6 +13,7 @@ constexpr float kRightPlace = 4200;
 }  // namespace
 
 const FormDesign& Form2::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "Form2",
         .caption = "ZORNEX 2.8e (GOLD EDITION)",
@@ -49,6 +50,7 @@ const FormDesign& Form2::Design() {
         // EXIT comes first, so it holds the focus and the keyboard can press it.
         .tabOrder = {"Command1", "Command2"},
     };
+    // clang-format on
     return d;
 }
 
@@ -83,7 +85,8 @@ void Form2::Command1_Click() {
         MsgBox("ЧТО САМЫЙ УМНЫЙ? БЛЯДЬ, ПИЗДЕЦ ТВОЕМУ КОМПЬЮТЕРУ! ТОЛЬКО ЩЕЛКНИ ЕЩЕ РАЗ.", 64, "!!!! WARNING 1!!!!");
     } else if (n == 2) {
         Beep();
-        MsgBox("Все. Заебал щелкать. Иди лучше ЕБАЛОМ пощелкай. Я тебя, лоха, последний раз предупреждаю!", 16, "!!!! WARNING 2!!!!");
+        MsgBox("Все. Заебал щелкать. Иди лучше ЕБАЛОМ пощелкай. Я тебя, лоха, последний раз предупреждаю!", 16,
+               "!!!! WARNING 2!!!!");
     } else if (n == 3) {
         Beep();
         Beep();

@@ -5,6 +5,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& Form4::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "Form4",
         .caption = "Form4",
@@ -22,6 +23,7 @@ const FormDesign& Form4::Design() {
             },
         .tabOrder = {"Command1", "Command2"},
     };
+    // clang-format on
     return d;
 }
 

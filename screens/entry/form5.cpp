@@ -6,6 +6,7 @@ using namespace rt;
 
 // The one screen with a close box and a taskbar button, opened at its own place.
 const FormDesign& Form5::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "Form5",
         .caption = "Form5",
@@ -31,6 +32,7 @@ const FormDesign& Form5::Design() {
             },
         .tabOrder = {"Command1"},
     };
+    // clang-format on
     return d;
 }
 

@@ -9,6 +9,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& calc::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "calc",
         .caption = "Form5",
@@ -61,6 +62,7 @@ const FormDesign& calc::Design() {
         .tabOrder = {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command8",
                      "Command9", "Command10", "Command11", "Command12", "label3", "Command13"},
     };
+    // clang-format on
     return d;
 }
 

@@ -7,6 +7,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& drvspase::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "drvspase",
         .caption = "Zornex [сжатие дисков]",
@@ -52,6 +53,7 @@ const FormDesign& drvspase::Design() {
             },
         .tabOrder = {"Command1", "Command2", "Text1"},
     };
+    // clang-format on
     return d;
 }
 

@@ -7,6 +7,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& save::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "save",
         .caption = "СОХРАНЕНИЕ СИСТЕМНЫХ ФАЙЛОВ",
@@ -43,6 +44,7 @@ const FormDesign& save::Design() {
             },
         .tabOrder = {"Command1", "Command2"},
     };
+    // clang-format on
     return d;
 }
 

@@ -7,6 +7,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& save2::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "save2",
         .caption = "Подождите....",
@@ -32,6 +33,7 @@ const FormDesign& save2::Design() {
             },
         .tabOrder = {"Command1", "Command2"},
     };
+    // clang-format on
     return d;
 }
 

@@ -5,6 +5,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& scand::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "scand",
         .caption = "System error #127",
@@ -47,6 +48,7 @@ const FormDesign& scand::Design() {
         // text box gets it when the screen opens.
         .tabOrder = {"Text1", "Label1", "Command1"},
     };
+    // clang-format on
     return d;
 }
 

@@ -7,6 +7,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& Form3::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "Form3",
         .caption = "ZORNEX 2.8e (GOLD EDITION)",
@@ -57,6 +58,7 @@ const FormDesign& Form3::Design() {
         .tabOrder = {"Option1", "Option2", "Option3", "Option4", "Option5", "Command1", "check1", "check2", "check3",
                      "check4", "Command2", "Command3"},
     };
+    // clang-format on
     return d;
 }
 
@@ -98,11 +100,17 @@ Form3::Form3(app::Program& program) : Screen(program, Design()) {
 // The help stays until the pointer passes over another control with help.
 void Form3::ShowHelp(std::string_view text) { loadedControl("Lbl").setCaption(std::string(text)); }
 
-void Form3::check1_MouseMove() { ShowHelp("Сохраняет все системные файлы WINDOWS 95/98/NT/2000 на дискетах(215 дискет минимум)."); }
+void Form3::check1_MouseMove() {
+    ShowHelp("Сохраняет все системные файлы WINDOWS 95/98/NT/2000 на дискетах(215 дискет минимум).");
+}
 void Form3::check2_MouseMove() { ShowHelp("Проверить диск на наличие ошибок перед форматированием."); }
-void Form3::check3_MouseMove() { ShowHelp("Позволяет увеличить объем HDD на 200% после форматирования. Время сжатия от 20 минут до 30 часов."); }
+void Form3::check3_MouseMove() {
+    ShowHelp("Позволяет увеличить объем HDD на 200% после форматирования. Время сжатия от 20 минут до 30 часов.");
+}
 void Form3::check4_MouseMove() { ShowHelp("Позволяет вычислить объем вашего диска до/после сжатия."); }
-void Form3::Command1_MouseMove() { ShowHelp("Запустить одну из дополнительных опций. Пометьте ОДНУ из доп.опций флажком."); }
+void Form3::Command1_MouseMove() {
+    ShowHelp("Запустить одну из дополнительных опций. Пометьте ОДНУ из доп.опций флажком.");
+}
 void Form3::Lbl_MouseMove() { ShowHelp("ЭТО Я - QUICK HELP SYSTEM!"); }
 void Form3::Option1_MouseMove() { ShowHelp("Очистить оглавление диска."); }
 void Form3::Option2_MouseMove() { ShowHelp("Полное форматирование всех жестких дисков."); }

@@ -11,6 +11,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& format::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "format",
         .caption = "Форматирование HDD ",
@@ -44,6 +45,7 @@ const FormDesign& format::Design() {
         // "Отмена" holds the focus when the run starts.
         .tabOrder = {"Command1", "Picture1", "Command2"},
     };
+    // clang-format on
     return d;
 }
 
@@ -74,7 +76,8 @@ void format::Timer1_Timer() {
         percent_->setCaption(Str(bar.Value()));
     }
     if (bar.Value() == 50) {
-        notice_->setCaption("Затем будет спалена ваша звуковая карта (если она есть), затем мы спалим вашу видеокарту (уж она точно есть). Затем перепишем вам BiOS. Ну и хватит.");
+        notice_->setCaption(
+            "Затем будет спалена ваша звуковая карта (если она есть), затем мы спалим вашу видеокарту (уж она точно есть). Затем перепишем вам BiOS. Ну и хватит.");
     }
     if (bar.Value() == 100) {
         done_->setEnabled(true);
@@ -107,17 +110,22 @@ void format::Command1_Click() {
         n = shared().Counter;
     }
     if (n == 2) {
-        MsgBox("Бля, сейчас приду и вырву тебе, конопатый ублюдок, гланды и намотаю их тебе на уши (оторванные)!", 48, title);
+        MsgBox("Бля, сейчас приду и вырву тебе, конопатый ублюдок, гланды и намотаю их тебе на уши (оторванные)!", 48,
+               title);
         countReply(shared().Counter);
         n = shared().Counter;
     }
     if (n == 1) {
-        MsgBox("Эй, ты, нехороший человек! Что, мудак, не знаешь куда руки деть? ВСТАВЬ ИХ СЕБЕ В ЗАДНИЦУ И КЛИКАЙ СКОЛЬКО ВЛЕЗЕТ!", 48, title);
+        MsgBox(
+            "Эй, ты, нехороший человек! Что, мудак, не знаешь куда руки деть? ВСТАВЬ ИХ СЕБЕ В ЗАДНИЦУ И КЛИКАЙ СКОЛЬКО ВЛЕЗЕТ!",
+            48, title);
         countReply(shared().Counter);
         n = shared().Counter;
     }
     if (n == 0) {
-        MsgBox("При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.", 48, title);
+        MsgBox(
+            "При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.",
+            48, title);
         countReply(shared().Counter);
     }
 }

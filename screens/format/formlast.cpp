@@ -5,6 +5,7 @@ namespace screens {
 using namespace rt;
 
 const FormDesign& Formlast::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "Formlast",
         .caption = "GOOD LUCK MY FRIEND!",
@@ -24,6 +25,7 @@ const FormDesign& Formlast::Design() {
             },
         .tabOrder = {"Picture1", "Command1"},
     };
+    // clang-format on
     return d;
 }
 

@@ -13,6 +13,7 @@ const FontSpec kNameFont{"MS Sans Serif", 9.75f, true};
 }  // namespace
 
 const FormDesign& titri::Design() {
+    // clang-format off
     static const FormDesign d{
         .name = "titri",
         .caption = "Отдельное спасибо:",
@@ -44,6 +45,7 @@ const FormDesign& titri::Design() {
             },
         .tabOrder = {"Command1"},
     };
+    // clang-format on
     return d;
 }
 

@@ -30,6 +30,7 @@ TEST(BoxLayout, IconTextAndButtonPlacesAndTheWidthLimit) {
         std::size_t lines;
     };
     const std::string longText(600, 'x'), longerText(1000, 'x');
+    // clang-format off
     const std::vector<Case> cases{
         // 12 + 32 + 8 + 100 + 12 wide; one line level with the icon's middle.
         {"short, with an icon", std::string(100, 'a'), BoxIcon::Stop, 30, 1024, 164, 91,
@@ -46,6 +47,7 @@ TEST(BoxLayout, IconTextAndButtonPlacesAndTheWidthLimit) {
          {12, 12, 32, 32}, {52, 15, 436, 26}, {212, 56, 75, 23}, 2},
         {"a long title widens it", "ab", BoxIcon::None, 300, 1024, 344, 72, {}, {12, 12, 2, 13}, {134, 37, 75, 23}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const BoxLayout b = layoutMessageBox(c.text, c.icon, characters, 13, c.titleWidth, c.areaWidth);
         EXPECT_EQ(b.width, c.width) << c.what;

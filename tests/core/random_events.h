@@ -45,7 +45,7 @@ enum class Act : std::uint8_t { Click, Move, Press, Tab, Arrow, Dismiss, Advance
 
 struct Event {
     Act act = Act::Advance;
-    std::uint32_t screen = 0;  // which shown screen, modulo their number
+    std::uint32_t screen = 0;   // which shown screen, modulo their number
     std::int32_t control = -1;  // aim inside a control (modulo their number), or -1: anywhere on the screen
     float fx = 0, fy = 0;       // where, as fractions of the area aimed at
     std::uint32_t box = 0;      // Dismiss: which open box, modulo their number
@@ -95,8 +95,8 @@ inline Event generate(Rng& r, const Shape& s) {
         Act act;
         std::uint32_t weight;
     };
-    const W mix[] = {{Act::Click, 280}, {Act::Move, 220},   {Act::Press, 90},
-                     {Act::Tab, 60},    {Act::Arrow, 60},   {Act::Dismiss, s.boxes > 0 ? 130u : 0u},
+    const W mix[] = {{Act::Click, 280},   {Act::Move, 220}, {Act::Press, 90},
+                     {Act::Tab, 60},      {Act::Arrow, 60}, {Act::Dismiss, s.boxes > 0 ? 130u : 0u},
                      {Act::Advance, 150}, {Act::Close, 4}};
     std::uint32_t total = 0;
     for (const W& w : mix) total += w.weight;
@@ -117,7 +117,8 @@ inline Event generate(Rng& r, const Shape& s) {
     // From a millisecond to ten minutes, evenly on a log scale; and while
     // the backup counts, now and then far enough to reach its end.
     e.ms = std::int64_t(std::llround(std::exp(r.unit() * std::log(600000.0))));
-    if (s.backupCounting && r.below(4) == 0) e.ms = 1 + std::int64_t(r.below(std::uint32_t(s.minutesLeft) * 10000u + 30000u));
+    if (s.backupCounting && r.below(4) == 0)
+        e.ms = 1 + std::int64_t(r.below(std::uint32_t(s.minutesLeft) * 10000u + 30000u));
     return e;
 }
 
@@ -173,7 +174,7 @@ inline bool isWayOut(const std::string& target) {
 // What the host reports beside the model.
 struct Observed {
     Act last = Act::Advance;
-    std::string lastTarget;  // see targetName
+    std::string lastTarget;            // see targetName
     bool lastTargetTookInput = false;  // enabled, no box open: a click there runs its handler
     bool ended = false;
     const rt::Form* active = nullptr;  // the screen with the keyboard, if the host knows one
@@ -194,8 +195,8 @@ inline std::string check(app::Program& p, const Observed& o) {
         bool loaded;
     };
     const int low = o.naturalStart ? 1 : 0;  // Form2 is reached through the welcome box, which sets 1
-    Bound bounds[] = {{"Form2", low, 4, false}, {"Form5", low, 4, false}, {"titri", 0, 5, false},
-                      {"format", 0, 32767, false}};
+    Bound bounds[] = {
+        {"Form2", low, 4, false}, {"Form5", low, 4, false}, {"titri", 0, 5, false}, {"format", 0, 32767, false}};
     int loaded = 0;
     bool anyShown = false;
     const rt::Form* shownNotLoaded = nullptr;

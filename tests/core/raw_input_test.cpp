@@ -26,6 +26,7 @@ FormDesign panelDesign() {
     d.caption = "Panel";
     d.clientWidth = 6000;
     d.clientHeight = 3000;
+    // clang-format off
     d.controls = {
         {.kind = Kind::PushButton, .name = "A", .left = 0, .top = 0, .width = 900, .height = 300, .caption = "A"},
         {.kind = Kind::PushButton, .name = "B", .left = 1200, .top = 0, .width = 900, .height = 300, .caption = "B"},
@@ -38,6 +39,7 @@ FormDesign panelDesign() {
         {.kind = Kind::OptionButton, .name = "Opt2", .left = 1200, .top = 2100, .width = 900, .height = 300},
         {.kind = Kind::OptionButton, .name = "Opt3", .left = 2400, .top = 2100, .width = 900, .height = 300},
     };
+    // clang-format on
     d.tabOrder = {"A", "B", "Text", "Off", "InBox", "Opt1", "Opt2", "Opt3"};
     return d;
 }
@@ -77,7 +79,9 @@ struct RawInput : ::testing::Test {
     sim::SimHost host;
     Runtime rt{host};
     Panel panel{rt};
-    void SetUp() override { host.start([this] { panel.Show(); }); }
+    void SetUp() override {
+        host.start([this] { panel.Show(); });
+    }
     void TearDown() override { host.shutdown(); }
 
     // The centre of a control, in client twips.

@@ -24,6 +24,7 @@ FormDesign tickerDesign() {
     d.caption = "Ticker";
     d.clientWidth = 3000;
     d.clientHeight = 2000;
+    // clang-format off
     d.controls = {
         {.kind = Kind::Timer, .name = "Timer1", .interval = 100},
         {.kind = Kind::Label, .name = "Lbl", .left = 0, .top = 0, .width = 1500, .height = 300, .caption = "0"},
@@ -38,6 +39,7 @@ FormDesign tickerDesign() {
         {.kind = Kind::PushButton, .name = "Cover", .left = 1500, .top = 0, .width = 1500, .height = 300, .caption = "x"},
         {.kind = Kind::Label, .name = "Under", .left = 1500, .top = 0, .width = 1500, .height = 300},
     };
+    // clang-format on
     d.tabOrder = {"Cover", "Text1"};
     return d;
 }
@@ -99,14 +101,21 @@ TEST(Lifecycle, ShowTwiceLoadsOnceAndUnloadTwiceChangesNothing) {
     Fixture f;
     f.host.run([&] { f.ticker.Show(); });
     EXPECT_EQ(f.ticker.loads, 1);
-    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); f.ticker.Unload(); });
+    f.host.run([&] {
+        f.plain.Show();
+        f.ticker.Unload();
+        f.ticker.Unload();
+    });
     EXPECT_EQ(f.host.lines("unload"), Names{"unload ticker"});
     EXPECT_FALSE(f.host.ended());
 }
 
 TEST(Lifecycle, FirstAccessToAControlCreatesTheScreenHidden) {
     Fixture f;
-    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); });
+    f.host.run([&] {
+        f.plain.Show();
+        f.ticker.Unload();
+    });
     f.host.run([&] { f.ticker.loadedControl("Lbl").setCaption("prepared"); });
     EXPECT_TRUE(f.ticker.loaded());
     EXPECT_FALSE(f.ticker.shown());
@@ -135,7 +144,10 @@ TEST(Lifecycle, UnloadForgetsEveryChange) {
 
 TEST(Lifecycle, TheProgramEndsWhenTheLastScreenIsUnloaded) {
     Fixture f;
-    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); });
+    f.host.run([&] {
+        f.plain.Show();
+        f.ticker.Unload();
+    });
     EXPECT_FALSE(f.host.ended());
     f.host.run([&] { f.plain.Unload(); });
     EXPECT_TRUE(f.host.ended());
@@ -196,7 +208,10 @@ TEST(Timers, TickOnTheVirtualClockAndStopWithTheScreen) {
     EXPECT_EQ(f.ticker.ticks, 1);
     f.host.advance(3600 * 1000);  // an hour in one step
     EXPECT_EQ(f.ticker.ticks, 36001);
-    f.host.run([&] { f.plain.Show(); f.ticker.Unload(); });
+    f.host.run([&] {
+        f.plain.Show();
+        f.ticker.Unload();
+    });
     f.host.advance(1000);
     EXPECT_EQ(f.ticker.ticks, 36001);
 }
@@ -284,16 +299,15 @@ TEST(Convert, NumbersToTextRoundToSevenDigitsWithExponentsOutsideTheUsualRange) 
         float value;
         const char* text;
     };
-    for (const Case& c : {
-             Case{1234567.5f, "1234568"}, Case{1234566.5f, "1234566"},  // ties to even
-             Case{1e7f, "1E+07"}, Case{12345678.0f, "1.234568E+07"}, Case{16777217.0f, "1.677722E+07"},
-             Case{9999999.5f, "1E+07"},  // the float next to 1E+07 is 1E+07
-             Case{0.0001f, "0.0001"}, Case{0.00012345f, "0.00012345"}, Case{0.00001f, "1E-05"},
-             Case{std::numeric_limits<float>::max(), "3.402823E+38"},
-             Case{std::numeric_limits<float>::denorm_min(), "1.401298E-45"}, Case{1e-38f, "9.999999E-39"},
-             Case{-2.5e-10f, "-2.5E-10"}, Case{0.99999997f, "0.9999999"}, Case{2.0f / 3, "0.6666667"},
-             Case{-1.0f / 3, "-0.3333333"}, Case{123.456f, "123.456"}, Case{1e20f, "1E+20"},
-             Case{99999.99f, "99999.99"}})
+    for (const Case& c :
+         {Case{1234567.5f, "1234568"}, Case{1234566.5f, "1234566"},  // ties to even
+          Case{1e7f, "1E+07"}, Case{12345678.0f, "1.234568E+07"}, Case{16777217.0f, "1.677722E+07"},
+          Case{9999999.5f, "1E+07"},  // the float next to 1E+07 is 1E+07
+          Case{0.0001f, "0.0001"}, Case{0.00012345f, "0.00012345"}, Case{0.00001f, "1E-05"},
+          Case{std::numeric_limits<float>::max(), "3.402823E+38"},
+          Case{std::numeric_limits<float>::denorm_min(), "1.401298E-45"}, Case{1e-38f, "9.999999E-39"},
+          Case{-2.5e-10f, "-2.5E-10"}, Case{0.99999997f, "0.9999999"}, Case{2.0f / 3, "0.6666667"},
+          Case{-1.0f / 3, "-0.3333333"}, Case{123.456f, "123.456"}, Case{1e20f, "1E+20"}, Case{99999.99f, "99999.99"}})
         EXPECT_EQ(Str(c.value), c.text) << c.value;
 }
 
@@ -303,23 +317,23 @@ TEST(Convert, TextToNumberIsCorrectlyRoundedUpToTheEdgesOfTheDoubleRange) {
         const char* text;
         std::optional<double> value;
     };
-    for (const Case& c : {
-             Case{".5", 0.5}, Case{"5.", 5.0}, Case{"+.5", 0.5}, Case{"1E5", 1e5}, Case{"1e+05", 1e5},
-             Case{"-1e-05", -1e-5}, Case{"0.1", 0.1}, Case{"1e23", 1e23}, Case{"1e22", 1e22},
-             Case{"9007199254740993", 9007199254740992.0},  // ties to even
-             Case{"9007199254740995", 9007199254740996.0}, Case{"1e-310", 1e-310},
-             Case{"4.9406564584124654e-324", L::denorm_min()}, Case{"2.4703282292062328e-324", L::denorm_min()},
-             Case{"2.2250738585072014e-308", L::min()}, Case{"1.7976931348623158e308", L::max()},
-             Case{"0e999999999999", 0.0}, Case{"00.000e-0", 0.0},
-             // Nonzero but below half the least double, or beyond the largest.
-             Case{"2.4703282292062327e-324", std::nullopt}, Case{"1e-400", std::nullopt},
-             Case{"1e-99999999999999", std::nullopt}, Case{"1.7976931348623159e308", std::nullopt},
-             Case{"1e400", std::nullopt},
-             // Not plain decimal notation.
-             Case{".", std::nullopt}, Case{"1e", std::nullopt}, Case{"1e+", std::nullopt}, Case{"e5", std::nullopt},
-             Case{"-.e5", std::nullopt}, Case{"+-1", std::nullopt}, Case{"--1", std::nullopt},
-             Case{"-", std::nullopt}, Case{"+", std::nullopt}, Case{"1.2.3", std::nullopt},
-             Case{"1e5.5", std::nullopt}, Case{"1 2", std::nullopt}, Case{"nan", std::nullopt}}) {
+    for (const Case& c :
+         {Case{".5", 0.5}, Case{"5.", 5.0}, Case{"+.5", 0.5}, Case{"1E5", 1e5}, Case{"1e+05", 1e5},
+          Case{"-1e-05", -1e-5}, Case{"0.1", 0.1}, Case{"1e23", 1e23}, Case{"1e22", 1e22},
+          Case{"9007199254740993", 9007199254740992.0},  // ties to even
+          Case{"9007199254740995", 9007199254740996.0}, Case{"1e-310", 1e-310},
+          Case{"4.9406564584124654e-324", L::denorm_min()}, Case{"2.4703282292062328e-324", L::denorm_min()},
+          Case{"2.2250738585072014e-308", L::min()}, Case{"1.7976931348623158e308", L::max()},
+          Case{"0e999999999999", 0.0}, Case{"00.000e-0", 0.0},
+          // Nonzero but below half the least double, or beyond the largest.
+          Case{"2.4703282292062327e-324", std::nullopt}, Case{"1e-400", std::nullopt},
+          Case{"1e-99999999999999", std::nullopt}, Case{"1.7976931348623159e308", std::nullopt},
+          Case{"1e400", std::nullopt},
+          // Not plain decimal notation.
+          Case{".", std::nullopt}, Case{"1e", std::nullopt}, Case{"1e+", std::nullopt}, Case{"e5", std::nullopt},
+          Case{"-.e5", std::nullopt}, Case{"+-1", std::nullopt}, Case{"--1", std::nullopt}, Case{"-", std::nullopt},
+          Case{"+", std::nullopt}, Case{"1.2.3", std::nullopt}, Case{"1e5.5", std::nullopt}, Case{"1 2", std::nullopt},
+          Case{"nan", std::nullopt}}) {
         const auto got = ToNumber(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
         if (got) {

@@ -109,8 +109,7 @@ TEST(ExtrasRealWindow, EveryExtraOptionOpensItsToolAndTheToolLeadsBackToTheOptio
         clickIn(*window, place(tool.design(), tool.leave));
         options = findOptions(e2e::left());
         ASSERT_TRUE(options) << "the options screen did not come back";
-        EXPECT_TRUE(e2e::gone(tool.caption, e2e::left()))
-            << "the tool is still there";
+        EXPECT_TRUE(e2e::gone(tool.caption, e2e::left())) << "the tool is still there";
         EXPECT_TRUE(zornex.running());
     }
 }
@@ -147,8 +146,7 @@ TEST(ExtrasRealWindow, TheCompressionRunStacksFatalBoxesAndOneOkLeadsBackToTheOp
         back = findOptions(1000ms).has_value();
     }
     ASSERT_TRUE(back) << "the options screen did not come back";
-    EXPECT_TRUE(e2e::gone(kFatalTitle, e2e::left()))
-        << "boxes are left open";
+    EXPECT_TRUE(e2e::gone(kFatalTitle, e2e::left())) << "boxes are left open";
     EXPECT_TRUE(e2e::gone(kCompression.caption, e2e::left()));
     // The run is over: no more boxes come.
     EXPECT_FALSE(e2e::waitFor([&] { return !e2e::visibleWindows(kFatalTitle).empty(); }, 1500ms));

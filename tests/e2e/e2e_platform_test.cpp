@@ -36,7 +36,6 @@
 
 using namespace std::chrono_literals;
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -263,6 +262,7 @@ TEST_P(PlatformRealWindowTour, ATourWithBeepsWritesNothingPrintsNothingAndStarts
     const fs::path errors = logs.path / "stderr";
     // A desktop session's environment, with every per-user folder under the
     // empty home, a temporary folder of its own, and no session bus.
+    // clang-format off
     Started zornex({}, {{"HOME", home.path.string()},
                         {"XDG_RUNTIME_DIR", GetParam() == RuntimeFolder::None
                                                 ? std::nullopt
@@ -275,6 +275,7 @@ TEST_P(PlatformRealWindowTour, ATourWithBeepsWritesNothingPrintsNothingAndStarts
                         {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
                         {mark.substr(0, mark.find('=')), mark.substr(mark.find('=') + 1)}},
                    errors);
+    // clang-format on
     const auto main = keysToMainScreen();
     ASSERT_TRUE(main) << "no main screen";
     EXPECT_EQ(e2e::unconfined(zornex.pid()), "");
@@ -367,7 +368,8 @@ class BellUnderTrace : public testing::TestWithParam<SoundSetUp> {};
 
 TEST_P(BellUnderTrace, ABeepWritesNoFileMakesNoFolderAndGoesToTheSoundServerWhereOneRuns) {
     for (const char* tool : {"strace", "pulseaudio", "pactl"})
-        ASSERT_EQ(e2e::sh(std::string("command -v ") + tool).status, 0) << tool << " is missing (scripts/setup --tests)";
+        ASSERT_EQ(e2e::sh(std::string("command -v ") + tool).status, 0)
+            << tool << " is missing (scripts/setup --tests)";
     const SoundSetUp setUp = GetParam();
     const bool server = setUp == SoundSetUp::Server || setUp == SoundSetUp::ServerWithoutCookie;
     TempDir home, runtime, temp, logs, serverHome;
@@ -463,7 +465,8 @@ INSTANTIATE_TEST_SUITE_P(SoundSetUps, BellUnderTrace,
                          [](const testing::TestParamInfo<SoundSetUp>& info) {
                              switch (info.param) {
                              case SoundSetUp::NoServer: return std::string("NoSoundServer");
-                             case SoundSetUp::NoServerNoRuntimeFolder: return std::string("NoSoundServerNoRuntimeFolder");
+                             case SoundSetUp::NoServerNoRuntimeFolder:
+                                 return std::string("NoSoundServerNoRuntimeFolder");
                              case SoundSetUp::Server: return std::string("SoundServer");
                              case SoundSetUp::ServerWithoutCookie: return std::string("SoundServerWithoutCookie");
                              }
@@ -519,6 +522,7 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         Changes env;
         const char* says;
     };
+    // clang-format off
     const Case cases[] = {
         {"no display", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, "no display"},
         {"an X server that is not there", {{"DISPLAY", missingDisplay()}}, "does not answer"},
@@ -541,6 +545,7 @@ TEST(PlatformRealWindow, WhereNoWindowCanOpenOneLineAndExitCodeOne) {
         {"an X server at its client limit", {{"DISPLAY", crowded.name()}},
          "refuses the connection (the X server says: \"Maximum number of clients reached\")"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path errors = logs.path / "stderr";
@@ -570,9 +575,9 @@ TEST(PlatformRealWindow, ADisplayThatGoesAwayEndsTheProgramWithOneLineAndExitCod
     const auto code = zornex.waitExit(e2e::left());
     ASSERT_TRUE(code) << "still running after its display went";
     EXPECT_EQ(*code, 1);
-    EXPECT_EQ(lines(errors),
-              std::vector<std::string>{"zornex: the X display \"" + name +
-                                       "\" has gone (its server ended, or the connection to it broke): the program ends"});
+    EXPECT_EQ(lines(errors), std::vector<std::string>{
+                                 "zornex: the X display \"" + name +
+                                 "\" has gone (its server ended, or the connection to it broke): the program ends"});
     display.reset();
 }
 

@@ -290,11 +290,13 @@ std::optional<Point> closeButton(unsigned long window, std::string* why) {
         return std::nullopt;
     };
     const char* home = std::getenv("HOME");
-    const std::string config = firstOf({std::string(home ? home : "") + "/.config/openbox/rc.xml", "/etc/xdg/openbox/rc.xml"});
+    const std::string config =
+        firstOf({std::string(home ? home : "") + "/.config/openbox/rc.xml", "/etc/xdg/openbox/rc.xml"});
     const std::string theme = xmlValue(config, "theme", "name");
     const std::string layout = xmlValue(config, "theme", "titleLayout");
     if (theme.empty() || layout.empty()) return fail("no openbox theme or title layout in rc.xml");
-    if (layout.back() != 'C' || layout.find('L') == std::string::npos) return fail("title layout " + layout + " does not end in the close button");
+    if (layout.back() != 'C' || layout.find('L') == std::string::npos)
+        return fail("title layout " + layout + " does not end in the close button");
     const std::string themerc = firstOf({std::string(home ? home : "") + "/.themes/" + theme + "/openbox-3/themerc",
                                          "/usr/share/themes/" + theme + "/openbox-3/themerc"});
     const int border = themeValue(themerc, "border.width");

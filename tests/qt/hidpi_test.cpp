@@ -43,9 +43,7 @@ int blocksDiffering(const QImage& device, QPoint at, const QImage& picture, cons
 
 }  // namespace
 
-TEST(QtHiDpi, TheScreenHasTwoDevicePixelsAPixel) {
-    EXPECT_EQ(qApp->devicePixelRatio(), 2.0);
-}
+TEST(QtHiDpi, TheScreenHasTwoDevicePixelsAPixel) { EXPECT_EQ(qApp->devicePixelRatio(), 2.0); }
 
 TEST(QtHiDpi, EveryWindowIsTwiceItsSizeInDevicePixels) {
     AllScreens app;

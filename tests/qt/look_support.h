@@ -4,8 +4,8 @@
 #pragma once
 
 #include <algorithm>
-#include <ostream>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,9 @@
 #include "tests/qt/support.h"
 
 // Readable failures.
-inline void PrintTo(const QColor& c, std::ostream* os) { *os << "rgb(" << c.red() << "," << c.green() << "," << c.blue() << ")"; }
+inline void PrintTo(const QColor& c, std::ostream* os) {
+    *os << "rgb(" << c.red() << "," << c.green() << "," << c.blue() << ")";
+}
 inline void PrintTo(const QImage& i, std::ostream* os) { *os << "image " << i.width() << "x" << i.height(); }
 
 namespace test {
@@ -38,7 +40,9 @@ namespace test {
 // Why a text does not show whole; empty when it does.
 using Cut = QString;
 
-inline QString plain(const std::string& s) { return QString::fromStdString(s).replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+inline QString plain(const std::string& s) {
+    return QString::fromStdString(s).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
 
 // A label wraps at blanks within its contents; a text is cut when a word is
 // wider than that or the ink of the last line runs below it.
@@ -144,6 +148,7 @@ struct LaterTexts {
 };
 
 inline const std::vector<LaterTexts>& laterTexts() {
+    // clang-format off
     static const std::vector<LaterTexts> t = {
         {"Form3", "Lbl", -1,
          {"Сохраняет все системные файлы WINDOWS 95/98/NT/2000 на дискетах(215 дискет минимум).",
@@ -174,6 +179,7 @@ inline const std::vector<LaterTexts>& laterTexts() {
         {"calc", "label3", -1, {"8888888888888888", "0000000000000000"}},
         {"calc", "Label1", -1, {"88888888888888888", "007"}},
     };
+    // clang-format on
     return t;
 }
 

@@ -11,8 +11,8 @@
 
 #include "runtime/qt/platform.h"
 #include "runtime/qt/qt_host.h"
-#include "runtime/tick_schedule.h"
 #include "runtime/runtime.h"
+#include "runtime/tick_schedule.h"
 #include "tests/qt/support.h"
 
 using namespace rt;
@@ -98,7 +98,7 @@ TEST_F(TimerFixture, ATickWaitingInABoxDoesNotHoldItsTimerBack) {
     };
     ticker.loadedControl("Timer1").setEnabled(true);
     fake = 1040ms;
-    const bool ok = test::runScript(host, {
+    const test::Steps script = {
         [&] { return !host.openBoxes().empty(); },
         [&] { return ticker.ticks >= 3; },
         [&] {
@@ -106,7 +106,8 @@ TEST_F(TimerFixture, ATickWaitingInABoxDoesNotHoldItsTimerBack) {
             return test::clickOkOnTopBox(host);
         },
         [&] { return resumed == 1; },
-    });
+    };
+    const bool ok = test::runScript(host, script);
     EXPECT_TRUE(ok);
     ASSERT_GE(armed.size(), 3u);
     for (int a : armed) EXPECT_EQ(a, 40) << "each tick exactly on its deadline: a full interval to the next";
@@ -182,7 +183,7 @@ TEST(VirtualClock, AMoveFromInsideABoxOfATickIsNotUndoneWhenTheBoxCloses) {
         form.MsgBox("tick", 64, "Tick");
     });
     form.loadedControl("Fast").setEnabled(true);
-    const bool ok = test::runScript(host, {
+    const test::Steps script = {
         [&] {
             host.advanceVirtualClock(40ms);  // the first tick opens the box
             return true;
@@ -194,7 +195,8 @@ TEST(VirtualClock, AMoveFromInsideABoxOfATickIsNotUndoneWhenTheBoxCloses) {
             EXPECT_EQ(form.ticks, "FFFFF");
             return test::clickOkOnTopBox(host);
         },
-    });
+    };
+    const bool ok = test::runScript(host, script);
     ASSERT_TRUE(ok);
     ASSERT_EQ(form.ticks, "FFFFF");
     host.advanceVirtualClock(39ms);

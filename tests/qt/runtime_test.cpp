@@ -3,8 +3,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,6 +23,7 @@ using namespace rt;
 namespace {
 
 const FormDesign& probeDesign() {
+    // clang-format off
     static const FormDesign d{
         .name = "probe",
         .caption = "Probe",
@@ -58,6 +59,7 @@ const FormDesign& probeDesign() {
             },
         .tabOrder = {"Press", "Cover", "Text1"},
     };
+    // clang-format on
     return d;
 }
 
@@ -318,7 +320,7 @@ TEST_F(QtFixture, ATimerWaitingInABoxTicksAgainAndBoxesStack) {
     probe.boxes = true;
     probe.loadedControl("Timer1").setEnabled(true);
     std::size_t seen = 0;
-    const bool ok = test::runScript(host, {
+    const test::Steps script = {
         [&] { return host.openBoxes().size() >= 3; },
         [&] {
             seen = host.openBoxes().size();
@@ -327,7 +329,8 @@ TEST_F(QtFixture, ATimerWaitingInABoxTicksAgainAndBoxesStack) {
             return test::clickOkOnTopBox(host);
         },
         [&] { return host.openBoxes().empty(); },
-    });
+    };
+    const bool ok = test::runScript(host, script);
     EXPECT_TRUE(ok);
     EXPECT_GE(seen, 3u);
     // The handler of the top box left; the boxes below closed with the screen.
@@ -352,7 +355,7 @@ TEST_F(QtFixture, AMessageBoxIsLaidOutByTheLayersRule) {
         rt::BoxLayout layout;
         int lines = 0;
     } seen;
-    const bool ok = test::runScript(host, {
+    const test::Steps script = {
         [&] {
             QTest::keyClick(w("Press"), Qt::Key_Return);
             return true;
@@ -372,7 +375,8 @@ TEST_F(QtFixture, AMessageBoxIsLaidOutByTheLayersRule) {
             return test::clickOkOnTopBox(host);
         },
         [&] { return host.openBoxes().empty(); },
-    });
+    };
+    const bool ok = test::runScript(host, script);
     ASSERT_TRUE(ok);
     const rt::BoxLayout& l = seen.layout;
     const auto rect = [](const rt::PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); };
@@ -401,7 +405,7 @@ TEST_F(QtFixture, ClosingAMessageBoxDoesNotEndTheProgram) {
     probe.boxes = true;
     probe.leaveTo = nullptr;
     probe.loadedControl("Timer1").setEnabled(true);
-    const bool ok = test::runScript(host, {
+    const test::Steps script = {
         [&] {
             if (host.openBoxes().empty()) return false;
             probe.loadedControl("Timer1").setEnabled(false);
@@ -412,7 +416,8 @@ TEST_F(QtFixture, ClosingAMessageBoxDoesNotEndTheProgram) {
             test::clickOkOnTopBox(host);
             return false;
         },
-    });
+    };
+    const bool ok = test::runScript(host, script);
     EXPECT_TRUE(ok);
     // Whatever the closed box set off has run.
     EXPECT_TRUE(test::settle());
@@ -434,8 +439,8 @@ TEST_F(QtFixture, EveryControlIsVisibleToAccessibility) {
     };
     probe.loadedControl("Under").setCaption("метка");
     for (const Case& c : {Case{"Press", QAccessible::Button, "Press"}, Case{"Under", QAccessible::StaticText, "метка"},
-                          Case{"Out1", QAccessible::RadioButton, "out one"}, Case{"Outer", QAccessible::Grouping, "Outer"},
-                          Case{"Logo", QAccessible::Graphic, "Logo"},
+                          Case{"Out1", QAccessible::RadioButton, "out one"},
+                          Case{"Outer", QAccessible::Grouping, "Outer"}, Case{"Logo", QAccessible::Graphic, "Logo"},
                           // The layer's name for a bar: the label that says what it
                           // holds, here none, so the screen's caption (access.h).
                           Case{"Bar", QAccessible::ProgressBar, "Probe"}}) {
@@ -464,7 +469,7 @@ TEST_F(QtFixture, AScreenUnloadedWhileItsClickHandlerWaitsInABoxIsSafelyDestroye
         aliveAtUnload = !button.isNull();
     };
     probe.onPressResumed = [&] { aliveOnResume = !button.isNull(); };
-    const bool ok = test::runScript(host, {
+    const test::Steps script = {
         [&] {
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
@@ -477,7 +482,8 @@ TEST_F(QtFixture, AScreenUnloadedWhileItsClickHandlerWaitsInABoxIsSafelyDestroye
             return true;
         },
         [&] { return probe.pressesResumed == 1; },
-    });
+    };
+    const bool ok = test::runScript(host, script);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(hiddenAtUnload) << "hidden at once";
     EXPECT_TRUE(aliveAtUnload);

@@ -54,10 +54,10 @@ QString qs(const char* s) { return QString::fromUtf8(s); }
 namespace {
 
 enum class Dismiss {
-    OkOnTop,            // a mouse click on OK of the box in front
-    EnterOnTop,         // the keyboard, on the box in front
-    FirstClosedFirst,   // the oldest box is closed first (not by a click, which cannot
-                        // reach a box behind another), then OK on the one in front
+    OkOnTop,           // a mouse click on OK of the box in front
+    EnterOnTop,        // the keyboard, on the box in front
+    FirstClosedFirst,  // the oldest box is closed first (not by a click, which cannot
+                       // reach a box behind another), then OK on the one in front
 };
 
 struct StackCase {
@@ -87,59 +87,58 @@ TEST_P(QtCompressionBoxes, StackWhileTheRunTicksAndTheFirstToResumeLeadsBackToTh
 
     std::size_t stacked = 0;
     QWidget* optionsWindow = nullptr;
-    const bool ok = test::runScript(
-        app.host,
-        {
-            [&] {
-                QTest::mouseClick(start, Qt::LeftButton);
-                EXPECT_TRUE(screen.peek("Timer1")->Enabled());
-                return true;
-            },
-            // Inside the first box's loop: the run has stopped at 37.
-            [&] {
-                const auto boxes = app.host.openBoxes();
-                if (boxes.empty()) return false;
-                EXPECT_EQ(boxes.front()->windowTitle(), qs(kFatalTitle));
-                EXPECT_EQ(boxes.front()->text(), qs(kFatalText));
-                EXPECT_EQ(boxes.front()->icon(), QMessageBox::Critical);
-                EXPECT_EQ(bar->value(), 37);
-                EXPECT_EQ(verdict->text(), qs("#$@дь, пи@#^ц"));
-                EXPECT_FALSE(start->isEnabled());
-                EXPECT_TRUE(screen.loaded()) << "its handler waits in the box";
-                return true;
-            },
-            // The timer goes on ticking behind the box and every tick adds one.
-            [&] {
-                const auto boxes = app.host.openBoxes();
-                if (boxes.size() < 3) return false;
-                stacked = boxes.size();
-                for (QMessageBox* b : boxes) EXPECT_EQ(b->windowTitle(), qs(kFatalTitle));
-                EXPECT_EQ(bar->value(), 37) << "never past 37";
-                EXPECT_TRUE(screen.loaded());
-                switch (c.dismiss) {
-                case Dismiss::OkOnTop: return test::clickOkOnTopBox(app.host);
-                case Dismiss::EnterOnTop: QTest::keyClick(boxes.back(), Qt::Key_Return); return true;
-                case Dismiss::FirstClosedFirst: boxes.front()->done(QMessageBox::Ok); return true;
-                }
-                return false;
-            },
-            // The oldest box is gone, but its handler lies beneath the others
-            // and cannot resume: the screen stays and the boxes go on stacking.
-            [&] {
-                if (c.dismiss != Dismiss::FirstClosedFirst) return true;
-                if (app.host.openBoxes().size() < stacked) return false;
-                EXPECT_TRUE(screen.loaded());
-                EXPECT_FALSE(app["Form3"].loaded());
-                return test::clickOkOnTopBox(app.host);
-            },
-            // The handler of the box in front resumed first and left; the
-            // boxes still open closed with the screen.
-            [&] {
-                if (screen.loaded() || !app.host.openBoxes().empty()) return false;
-                optionsWindow = app.window("Form3");
-                return true;
-            },
-        });
+    const test::Steps script = {
+        [&] {
+            QTest::mouseClick(start, Qt::LeftButton);
+            EXPECT_TRUE(screen.peek("Timer1")->Enabled());
+            return true;
+        },
+        // Inside the first box's loop: the run has stopped at 37.
+        [&] {
+            const auto boxes = app.host.openBoxes();
+            if (boxes.empty()) return false;
+            EXPECT_EQ(boxes.front()->windowTitle(), qs(kFatalTitle));
+            EXPECT_EQ(boxes.front()->text(), qs(kFatalText));
+            EXPECT_EQ(boxes.front()->icon(), QMessageBox::Critical);
+            EXPECT_EQ(bar->value(), 37);
+            EXPECT_EQ(verdict->text(), qs("#$@дь, пи@#^ц"));
+            EXPECT_FALSE(start->isEnabled());
+            EXPECT_TRUE(screen.loaded()) << "its handler waits in the box";
+            return true;
+        },
+        // The timer goes on ticking behind the box and every tick adds one.
+        [&] {
+            const auto boxes = app.host.openBoxes();
+            if (boxes.size() < 3) return false;
+            stacked = boxes.size();
+            for (QMessageBox* b : boxes) EXPECT_EQ(b->windowTitle(), qs(kFatalTitle));
+            EXPECT_EQ(bar->value(), 37) << "never past 37";
+            EXPECT_TRUE(screen.loaded());
+            switch (c.dismiss) {
+            case Dismiss::OkOnTop: return test::clickOkOnTopBox(app.host);
+            case Dismiss::EnterOnTop: QTest::keyClick(boxes.back(), Qt::Key_Return); return true;
+            case Dismiss::FirstClosedFirst: boxes.front()->done(QMessageBox::Ok); return true;
+            }
+            return false;
+        },
+        // The oldest box is gone, but its handler lies beneath the others
+        // and cannot resume: the screen stays and the boxes go on stacking.
+        [&] {
+            if (c.dismiss != Dismiss::FirstClosedFirst) return true;
+            if (app.host.openBoxes().size() < stacked) return false;
+            EXPECT_TRUE(screen.loaded());
+            EXPECT_FALSE(app["Form3"].loaded());
+            return test::clickOkOnTopBox(app.host);
+        },
+        // The handler of the box in front resumed first and left; the
+        // boxes still open closed with the screen.
+        [&] {
+            if (screen.loaded() || !app.host.openBoxes().empty()) return false;
+            optionsWindow = app.window("Form3");
+            return true;
+        },
+    };
+    const bool ok = test::runScript(app.host, script);
     ASSERT_TRUE(ok) << "script timed out";
     EXPECT_GE(stacked, 3u);
     EXPECT_GE(counter.shown, int(stacked));
@@ -180,29 +179,28 @@ TEST(QtCompressionBoxesBehind, AClickOnABoxBehindTheFrontOneChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(open(app, "drvspase"));
     app["drvspase"].loadedControl("PrB").setValue(36);
     QPointer<QMessageBox> behind;
-    const bool ok = test::runScript(
-        app.host,
-        {
-            [&] {
-                QTest::mouseClick(app.widget("drvspase", "Command1"), Qt::LeftButton);
-                return true;
-            },
-            [&] {
-                const auto boxes = app.host.openBoxes();
-                if (boxes.size() < 2) return false;
-                behind = boxes.front();
-                QTest::mouseClick(behind->button(QMessageBox::Ok), Qt::LeftButton);
-                return true;
-            },
-            [&] {
-                const auto boxes = app.host.openBoxes();
-                EXPECT_TRUE(behind && behind->isVisible());
-                EXPECT_NE(std::find(boxes.begin(), boxes.end(), behind.data()), boxes.end()) << "still open";
-                EXPECT_TRUE(app["drvspase"].loaded());
-                return test::clickOkOnTopBox(app.host);
-            },
-            [&] { return !app["drvspase"].loaded() && app.host.openBoxes().empty(); },
-        });
+    const test::Steps script = {
+        [&] {
+            QTest::mouseClick(app.widget("drvspase", "Command1"), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            const auto boxes = app.host.openBoxes();
+            if (boxes.size() < 2) return false;
+            behind = boxes.front();
+            QTest::mouseClick(behind->button(QMessageBox::Ok), Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            const auto boxes = app.host.openBoxes();
+            EXPECT_TRUE(behind && behind->isVisible());
+            EXPECT_NE(std::find(boxes.begin(), boxes.end(), behind.data()), boxes.end()) << "still open";
+            EXPECT_TRUE(app["drvspase"].loaded());
+            return test::clickOkOnTopBox(app.host);
+        },
+        [&] { return !app["drvspase"].loaded() && app.host.openBoxes().empty(); },
+    };
+    const bool ok = test::runScript(app.host, script);
     EXPECT_TRUE(ok);
     EXPECT_FALSE(behind) << "closed with its screen";
     EXPECT_TRUE(app["Form3"].shown());
@@ -232,8 +230,9 @@ TEST(QtCompressionScreen, StartIsGreyedOutFromTheFirstTick) {
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(test::waitFor([&] { return !start->isEnabled(); }));
     EXPECT_EQ(app["drvspase"].peek("PrB")->Value(), 1.0f);
-    EXPECT_EQ(darkPixels(start), 0) << "disabled text colour "
-                                    << start->palette().color(QPalette::Disabled, QPalette::ButtonText).name().toStdString();
+    EXPECT_EQ(darkPixels(start), 0)
+        << "disabled text colour "
+        << start->palette().color(QPalette::Disabled, QPalette::ButtonText).name().toStdString();
 }
 
 // ---- the calculator's display --------------------------------------------------
@@ -258,8 +257,7 @@ TEST(QtCalculator, TheDisplayKeepsTheFirstSixteenOfSeventeenClickedDigits) {
         EXPECT_EQ(app["calc"].peek("label3")->Text(), shown) << "the model holds what the box holds";
     }
     EXPECT_EQ(app.program.module1.SizeEntry, digits) << "the entry itself has no limit";
-    EXPECT_EQ(qobject_cast<QLabel*>(app.widget("calc", "Label1"))->text(), QStringLiteral("Результат"))
-        << "no run yet";
+    EXPECT_EQ(qobject_cast<QLabel*>(app.widget("calc", "Label1"))->text(), QStringLiteral("Результат")) << "no run yet";
 
     // "C" empties the display at once.
     QTest::mouseClick(app.widget("calc", "Command13"), Qt::LeftButton);
@@ -343,8 +341,8 @@ TEST(QtExtrasFocus, EachToolOpensWithTheFocusOnTheFirstOfItsTabOrder) {
         const char* screen;
         const char* focused;
     };
-    for (const Case& c : {Case{"scand", "Text1"}, Case{"calc", "Command1"}, Case{"drvspase", "Command1"},
-                          Case{"save", "Command1"}}) {
+    for (const Case& c :
+         {Case{"scand", "Text1"}, Case{"calc", "Command1"}, Case{"drvspase", "Command1"}, Case{"save", "Command1"}}) {
         SCOPED_TRACE(c.screen);
         QtApp app;
         ASSERT_NO_FATAL_FAILURE(open(app, c.screen));

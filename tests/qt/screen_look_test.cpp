@@ -202,6 +202,7 @@ struct ColourCase {
 // Ink: some pixels of the control have the colour (its text). Corner: the
 // top-left pixel of its contents (background beside the text). BottomRight:
 // its last pixel, behind which lies whatever is under a transparent label.
+// clang-format off
 const ColourCase kColours[] = {
     {"Form1", "Label2", -1, Probe::Ink, QColor(0, 0, 255)},
     {"Form1", "Label1", -1, Probe::Ink, QColor(0, 0, 0)},
@@ -230,6 +231,7 @@ const ColourCase kColours[] = {
     {"scand", "Text1", -1, Probe::Corner, QColor(224, 224, 224)},
     {"titri", "Lbl", -1, Probe::Corner, QColor(192, 192, 192)},
 };
+// clang-format on
 
 QRect contentsOf(QWidget* w) {
     if (auto* t = qobject_cast<QTextEdit*>(w)) return t->viewport()->geometry();
@@ -249,9 +251,7 @@ TEST(QtLookColours, TextsAndBackgroundsHaveTheColoursOfTheTables) {
         switch (c.probe) {
         case Probe::Ink: EXPECT_GT(shot.count(QRect(origin, w->size()), c.colour), 3); break;
         case Probe::Corner: EXPECT_EQ(shot.at(origin + contentsOf(w).topLeft()), c.colour); break;
-        case Probe::BottomRight:
-            EXPECT_EQ(shot.at(origin + QPoint(w->width() - 1, w->height() - 1)), c.colour);
-            break;
+        case Probe::BottomRight: EXPECT_EQ(shot.at(origin + QPoint(w->width() - 1, w->height() - 1)), c.colour); break;
         }
     }
 }
@@ -282,11 +282,13 @@ TEST(QtLookEdges, BordersAreClassicSunkenAndEtchedEdges) {
         const char* control;
         bool etched;
     };
+    // clang-format off
     const Case cases[] = {
         {"Form1", "Label1", false},   {"Form3", "Lbl", false},      {"save", "Label1", false},
         {"format", "Picture1", false}, {"drvspase", "Text1", false}, {"calc", "label3", false},
         {"Form2", "Frame2", true},     {"Form2", "Frame1", true},    {"titri", "Frame1", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.form) + "." + c.control);
         QWidget* w = app.at(c.form, c.control);
@@ -432,11 +434,28 @@ const rt::FormDesign& pictureProbe() {
         .clientHeight = 3000,
         .controls =
             {
-                {.kind = rt::Kind::Image, .name = "Wide", .left = 0, .top = 0, .width = 4500, .height = 1500,
-                 .picture = "computer.svg", .stretch = true},
-                {.kind = rt::Kind::Image, .name = "Small", .left = 0, .top = 1500, .width = 900, .height = 600,
-                 .picture = "logo.bmp", .stretch = true},
-                {.kind = rt::Kind::Image, .name = "Cut", .left = 1500, .top = 1500, .width = 900, .height = 600,
+                {.kind = rt::Kind::Image,
+                 .name = "Wide",
+                 .left = 0,
+                 .top = 0,
+                 .width = 4500,
+                 .height = 1500,
+                 .picture = "computer.svg",
+                 .stretch = true},
+                {.kind = rt::Kind::Image,
+                 .name = "Small",
+                 .left = 0,
+                 .top = 1500,
+                 .width = 900,
+                 .height = 600,
+                 .picture = "logo.bmp",
+                 .stretch = true},
+                {.kind = rt::Kind::Image,
+                 .name = "Cut",
+                 .left = 1500,
+                 .top = 1500,
+                 .width = 900,
+                 .height = 600,
                  .picture = "logo.bmp"},
             },
     };
@@ -492,8 +511,7 @@ TEST(QtLookProgress, TheBarFillsFromTheLeftInBlocks) {
     EXPECT_EQ(px.count(QRect(half + 10, 0, w->width() - half - 10, w->height()), navy), 0);
     // Blocks with gaps between them along the middle row.
     int blocks = 0;
-    for (int x = 1; x < half; ++x)
-        blocks += px.at(x, w->height() / 2) == navy && px.at(x - 1, w->height() / 2) != navy;
+    for (int x = 1; x < half; ++x) blocks += px.at(x, w->height() / 2) == navy && px.at(x - 1, w->height() / 2) != navy;
     EXPECT_GT(blocks, 10);
 }
 
@@ -652,8 +670,7 @@ TEST(QtLookFit, EveryTextShowsWholeInItsControl) {
         QWidget* w = app.host.widget(*t.control);
         ASSERT_TRUE(w) << test::where(t);
         const test::Cut cut = test::textCut(w, t.text, w->font());
-        EXPECT_TRUE(cut.isEmpty()) << test::where(t) << ": " << cut.toStdString() << " in "
-                                   << faceOf(w->font());
+        EXPECT_TRUE(cut.isEmpty()) << test::where(t) << ": " << cut.toStdString() << " in " << faceOf(w->font());
         // Where the stand-in font would cut it, the classic face is the one
         // drawing it.
         const QFont fallback = rt::qt::fallbackFont(specOf(*t.control));
@@ -674,6 +691,7 @@ TEST(QtLookFit, TheCheckFindsCutTexts) {
         const char* text;
         bool whole;
     };
+    // clang-format off
     const Case cases[] = {
         {"Form1", "Label1", "Добро пожаловать", true},
         {"Form1", "Label1", "Добропожаловатьвпрограммубыстрогоформатирования", false},  // one word, too wide
@@ -691,6 +709,7 @@ TEST(QtLookFit, TheCheckFindsCutTexts) {
         {"calc", "label3", "1234", true},
         {"calc", "label3", "12345678901234567890123456789012", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         QWidget* w = app.at(c.form, c.control);
         ASSERT_TRUE(w);

@@ -42,17 +42,18 @@ void toMainScreen(QtApp& app) {
 // its own loop and fails the click.
 bool clickWithoutBox(QtApp& app, QWidget* window, QPoint at) {
     bool boxed = false;
-    const bool ran = test::runScript(app.host, {
-                                                   [&] {
-                                                       QTest::mouseClick(window, Qt::LeftButton, {}, at);
-                                                       return true;
-                                                   },
-                                                   [&] {
-                                                       boxed = boxed || !app.host.openBoxes().empty();
-                                                       for (QMessageBox* b : app.host.openBoxes()) b->done(QMessageBox::Ok);
-                                                       return true;
-                                                   },
-                                               });
+    const test::Steps script = {
+        [&] {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            return true;
+        },
+        [&] {
+            boxed = boxed || !app.host.openBoxes().empty();
+            for (QMessageBox* b : app.host.openBoxes()) b->done(QMessageBox::Ok);
+            return true;
+        },
+    };
+    const bool ran = test::runScript(app.host, script);
     return ran && !boxed;
 }
 
@@ -115,16 +116,15 @@ TEST(QtMainScreen, AFingerAimedAtExitSeesItJumpAndATapOnFormatGoesOn) {
     // A touch screen's finger: Qt makes mouse events of it, from that device.
     static QPointingDevice* finger = QTest::createTouchDevice();
     const auto tap = [&](QPoint at) {
-        return test::runScript(app.host,
-                               {
-                                   [&] {
-                                       QTest::touchEvent(win, finger).press(0, at, win);
-                                       QTest::touchEvent(win, finger).release(0, at, win);
-                                       return true;
-                                   },
-                                   [&] { return app.host.openBoxes().empty(); },
-                               },
-                               3000);
+        const test::Steps script = {
+            [&] {
+                QTest::touchEvent(win, finger).press(0, at, win);
+                QTest::touchEvent(win, finger).release(0, at, win);
+                return true;
+            },
+            [&] { return app.host.openBoxes().empty(); },
+        };
+        return test::runScript(app.host, script, 3000);
     };
     EXPECT_TRUE(tap(left));
     ASSERT_TRUE(app["Form2"].shown()) << "nothing was pressed";
@@ -252,6 +252,7 @@ TEST(QtOptions, RealClicksSelectWithinEachGroupOfTheNestedFramesAndLaunchTheSele
         const char* format;
         const char* extra;
     };
+    // clang-format off
     const Step steps[] = {
         {"check3", "Option2", "check3"},
         {"check1", "Option2", "check1"},
@@ -260,6 +261,7 @@ TEST(QtOptions, RealClicksSelectWithinEachGroupOfTheNestedFramesAndLaunchTheSele
         {"check4", "Option1", "check4"},
         {"check4", "Option1", "check4"},  // the selected one stays selected
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string("click on ") + s.click);
         QTest::mouseClick(win, Qt::LeftButton, {}, test::centreInWindow(app.widget("Form3", s.click)));
@@ -369,32 +371,31 @@ TEST_P(QtCreditsRequest, OkBeforeTheLastStageAsksToWatchWhileTheRollGoesOnBehind
     QWidget* ok = app.widget("titri", "Command1");
     float sumAtBox = 0;
     int counterAtBox = -1, counterAtClose = -1;
-    const bool done = test::runScript(
-        app.host,
-        {
-            [&] {
-                QTest::mouseClick(ok, Qt::LeftButton);
-                return true;
-            },
-            [&] {
-                // Inside the box's loop.
-                const auto boxes = app.host.openBoxes();
-                if (boxes.size() != 1) return false;
-                EXPECT_EQ(boxes[0]->windowTitle(), qs("Просьба:"));
-                EXPECT_EQ(boxes[0]->text(), qs("ДОСМОТРИТЕ ТИТРЫ ДО КОНЦА - это не долго"));
-                EXPECT_EQ(boxes[0]->icon(), QMessageBox::Information);
-                counterAtBox = app.program.module1.Counter;
-                sumAtBox = sumOfTops(app);
-                return true;
-            },
-            [&] { return sumOfTops(app) < sumAtBox; },  // the roll moves behind the box
-            [&] { return !param.closeAfterLastStage || rollAtRest(app); },
-            [&] {
-                counterAtClose = app.program.module1.Counter;
-                return test::clickOkOnTopBox(app.host);
-            },
-            [&] { return app.host.openBoxes().empty(); },
-        });
+    const test::Steps script = {
+        [&] {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return true;
+        },
+        [&] {
+            // Inside the box's loop.
+            const auto boxes = app.host.openBoxes();
+            if (boxes.size() != 1) return false;
+            EXPECT_EQ(boxes[0]->windowTitle(), qs("Просьба:"));
+            EXPECT_EQ(boxes[0]->text(), qs("ДОСМОТРИТЕ ТИТРЫ ДО КОНЦА - это не долго"));
+            EXPECT_EQ(boxes[0]->icon(), QMessageBox::Information);
+            counterAtBox = app.program.module1.Counter;
+            sumAtBox = sumOfTops(app);
+            return true;
+        },
+        [&] { return sumOfTops(app) < sumAtBox; },  // the roll moves behind the box
+        [&] { return !param.closeAfterLastStage || rollAtRest(app); },
+        [&] {
+            counterAtClose = app.program.module1.Counter;
+            return test::clickOkOnTopBox(app.host);
+        },
+        [&] { return app.host.openBoxes().empty(); },
+    };
+    const bool done = test::runScript(app.host, script);
     ASSERT_TRUE(done);
     ASSERT_LT(counterAtBox, 5) << "Ok came too late to ask";
 
@@ -501,9 +502,9 @@ TEST(QtOptionsKeyboard, TabVisitsEachGroupOnceAcrossTheNestedFrames) {
     QTest::mouseClick(app.widget("Form3", "check3"), Qt::LeftButton);
     ASSERT_TRUE(app["Form3"].peek("check3")->Selected());
     ASSERT_EQ(focusedIn(app, "Form3"), "check3") << "the click took the focus";
-    const std::vector<std::pair<bool, std::string>> around{
-        {false, "Command2"}, {true, "check3"}, {true, "Command1"}, {true, "Option2"}, {false, "Command1"},
-        {false, "check3"},   {false, "Command2"}};
+    const std::vector<std::pair<bool, std::string>> around{{false, "Command2"}, {true, "check3"},    {true, "Command1"},
+                                                           {true, "Option2"},   {false, "Command1"}, {false, "check3"},
+                                                           {false, "Command2"}};
     for (const auto& [backwards, next] : around) {
         ASSERT_NO_FATAL_FAILURE(key(app, "Form3", Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier));
         EXPECT_EQ(focusedIn(app, "Form3"), next);
@@ -519,7 +520,8 @@ TEST(QtOptionsKeyboard, ArrowsSelectWithinTheGroupAndFireClick) {
     app.window("Form3")->activateWindow();
     ASSERT_TRUE(test::waitActive(app.window("Form3")));
     std::vector<std::string> clicks;
-    for (const char* n : {"Option1", "Option2", "Option3", "Option4", "Option5", "check1", "check2", "check3", "check4"})
+    for (const char* n :
+         {"Option1", "Option2", "Option3", "Option4", "Option5", "check1", "check2", "check3", "check4"})
         f.on(n, rt::Event::Click, [&clicks, n] { clicks.emplace_back(n); });
     const auto selectedOf = [&](std::initializer_list<const char*> group) {
         std::string out;
@@ -542,8 +544,8 @@ TEST(QtOptionsKeyboard, ArrowsSelectWithinTheGroupAndFireClick) {
         const char* focus;  // and now the only selected one of its group, clicked
     };
     const Step steps[] = {
-        {Qt::Key_Down, "Option3"}, {Qt::Key_Right, "Option4"}, {Qt::Key_Down, "Option5"}, {Qt::Key_Down, "Option1"},
-        {Qt::Key_Up, "Option5"},   {Qt::Key_Left, "Option4"},
+        {Qt::Key_Down, "Option3"}, {Qt::Key_Right, "Option4"}, {Qt::Key_Down, "Option5"},
+        {Qt::Key_Down, "Option1"}, {Qt::Key_Up, "Option5"},    {Qt::Key_Left, "Option4"},
     };
     ASSERT_EQ(focusedIn(app, "Form3"), "Option2");
     for (const Step& s : steps) {

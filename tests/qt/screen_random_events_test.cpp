@@ -32,8 +32,8 @@
 
 #include "app/registry.h"
 #include "runtime/qt/widgets.h"
-#include "tests/qt/support.h"
 #include "tests/core/random_events.h"
+#include "tests/qt/support.h"
 
 namespace {
 
@@ -168,7 +168,8 @@ private:
     fuzz::Shape shape() { return fuzz::shapeOf(app_->program, int(app_->host.openBoxes().size()), virtual_); }
 
     static QPoint pixel(QWidget* w, float x, float y) {
-        return {std::min(int(x) / rt::kTwipsPerPixel, w->width() - 1), std::min(int(y) / rt::kTwipsPerPixel, w->height() - 1)};
+        return {std::min(int(x) / rt::kTwipsPerPixel, w->width() - 1),
+                std::min(int(y) / rt::kTwipsPerPixel, w->height() - 1)};
     }
 
     // Where the keyboard goes: the box in front, else the focused control of

@@ -86,33 +86,31 @@ TEST(BoxesOnASmallStack, StackUpToTheBoundHoldTheirTicksAndUnwind) {
 
     int clockAtBound = 0, ticksAtBound = 0, resumedAtBound = 0;
     std::size_t boxesAtBound = 0, boxesAfterClose = 0;
-    const bool ok = test::runScript(
-        host,
-        {
-            [&] { return int(host.openBoxes().size()) >= bound; },
-            [&] {
-                clockAtBound = clockTicks;
-                return true;
-            },
-            // Fifty ticks of our clock later nothing has moved.
-            [&] { return clockTicks >= clockAtBound + 50; },
-            [&] {
-                boxesAtBound = host.openBoxes().size();
-                ticksAtBound = screen.ticks;
-                resumedAtBound = screen.resumed;
-                // OK on the top box: its handler resumes, a place is free,
-                // and the next tick takes it.
-                return test::clickOkOnTopBox(host);
-            },
-            [&] { return screen.ticks > ticksAtBound; },
-            [&] {
-                boxesAfterClose = host.openBoxes().size();
-                screen.Unload();  // every box closes with its screen
-                return true;
-            },
-            [&] { return host.openBoxes().empty() && screen.resumed == screen.ticks; },
+    const test::Steps script = {
+        [&] { return int(host.openBoxes().size()) >= bound; },
+        [&] {
+            clockAtBound = clockTicks;
+            return true;
         },
-        120000);
+        // Fifty ticks of our clock later nothing has moved.
+        [&] { return clockTicks >= clockAtBound + 50; },
+        [&] {
+            boxesAtBound = host.openBoxes().size();
+            ticksAtBound = screen.ticks;
+            resumedAtBound = screen.resumed;
+            // OK on the top box: its handler resumes, a place is free,
+            // and the next tick takes it.
+            return test::clickOkOnTopBox(host);
+        },
+        [&] { return screen.ticks > ticksAtBound; },
+        [&] {
+            boxesAfterClose = host.openBoxes().size();
+            screen.Unload();  // every box closes with its screen
+            return true;
+        },
+        [&] { return host.openBoxes().empty() && screen.resumed == screen.ticks; },
+    };
+    const bool ok = test::runScript(host, script, 120000);
     clock.stop();
     EXPECT_TRUE(ok);
     EXPECT_EQ(int(boxesAtBound), bound);

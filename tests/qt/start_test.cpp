@@ -33,8 +33,8 @@ struct FakeSession {
     std::map<std::string, std::string> env;
     std::set<std::string> plugins{"xcb", "wayland"};
     std::set<std::string> answering{"xcb", "wayland"};
-    std::set<std::string> fewColours{};  // answering, but of too few colours
-    std::vector<std::string> probed;     // displays asked, in order
+    std::set<std::string> fewColours{};             // answering, but of too few colours
+    std::vector<std::string> probed;                // displays asked, in order
     std::map<std::string, std::string> refusing{};  // there, refusing the connection with these words
 
     Session session() {
@@ -44,13 +44,12 @@ struct FakeSession {
                 return it == env.end() ? nullptr : it->second.c_str();
             },
             .hasPlugin = [this](const std::string& p) { return plugins.count(p) > 0; },
-            .answers =
-                [this](const std::string& p) -> rt::qt::DisplayReply {
-                    probed.push_back(p);
-                    if (refusing.count(p)) return {DisplayAnswer::Refused, refusing[p]};
-                    if (!answering.count(p)) return DisplayAnswer::Silent;
-                    return fewColours.count(p) ? DisplayAnswer::FewColours : DisplayAnswer::Answers;
-                },
+            .answers = [this](const std::string& p) -> rt::qt::DisplayReply {
+                probed.push_back(p);
+                if (refusing.count(p)) return {DisplayAnswer::Refused, refusing[p]};
+                if (!answering.count(p)) return DisplayAnswer::Silent;
+                return fewColours.count(p) ? DisplayAnswer::FewColours : DisplayAnswer::Answers;
+            },
         };
     }
 };
@@ -65,9 +64,9 @@ struct Case {
     std::string refusal = {};  // what the X server says as it refuses
 };
 
-
 TEST(Desktop, OnlyTheDesktopsOwnPlatformThatAnswers) {
     const std::set<std::string> both{"xcb", "wayland"}, x11{"xcb"}, none{};
+    // clang-format off
     const Case cases[] = {
         {"X11 session", {{"DISPLAY", ":0"}}, both, both, "xcb", ""},
         {"Wayland alone", {{"WAYLAND_DISPLAY", "wayland-0"}}, both, both, "wayland", ""},
@@ -116,6 +115,7 @@ TEST(Desktop, OnlyTheDesktopsOwnPlatformThatAnswers) {
          {},
          "Maximum number of clients reached"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         FakeSession s{c.env, c.plugins, c.answering, c.fewColours, {}};
         if (!c.refusal.empty()) s.refusing["xcb"] = c.refusal;

@@ -9,8 +9,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +35,8 @@ inline std::chrono::steady_clock::time_point& testEnd() {
 inline void startTestLimit() { testEnd() = std::chrono::steady_clock::now() + kTestLimit; }
 // What is left of it, in ms.
 inline int leftMs() {
-    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(testEnd() - std::chrono::steady_clock::now());
+    const auto rest =
+        std::chrono::duration_cast<std::chrono::milliseconds>(testEnd() - std::chrono::steady_clock::now());
     return int(std::max<std::chrono::milliseconds::rep>(rest.count(), 0));
 }
 
@@ -53,7 +54,8 @@ inline bool waitActive(QWidget* w) { return w && QTest::qWaitForWindowActive(w, 
 // whatever loop is running: each step is retried until it returns true.
 // On time-out (by default what is left of the test's limit) every open box
 // is closed so that the loops unwind.
-inline bool runScript(rt::qt::QtHost& host, std::vector<std::function<bool()>> steps, int timeoutMs = -1) {
+using Steps = std::vector<std::function<bool()>>;
+inline bool runScript(rt::qt::QtHost& host, Steps steps, int timeoutMs = -1) {
     if (timeoutMs < 0) timeoutMs = leftMs();
     std::size_t next = 0;
     bool timedOut = false;

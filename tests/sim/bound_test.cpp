@@ -33,8 +33,8 @@ struct Look {
 
 Look look(SimApp& app) {
     rt::Form& f = app["drvspase"];
-    return {f.peek("PrB")->Value(),         f.peek("Label7")->Caption(),   f.peek("Label7")->ForeColor(),
-            f.peek("Command1")->Enabled(),  f.peek("Command2")->Caption(), f.peek("Command1")->Caption()};
+    return {f.peek("PrB")->Value(),        f.peek("Label7")->Caption(),   f.peek("Label7")->ForeColor(),
+            f.peek("Command1")->Enabled(), f.peek("Command2")->Caption(), f.peek("Command1")->Caption()};
 }
 
 // The compression run started from the options screen, its first fatal box

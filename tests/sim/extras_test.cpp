@@ -253,9 +253,9 @@ TEST(WaitScreen, ContinueShowsTheBackupAlreadyCounting) {
     app.host.click(app["save2"], "Command2");
     const std::string minutes = rt::Str(app.m().MinutesLeft);
     // Prepared while hidden: the idle state is never shown.
-    EXPECT_EQ(app.host.lines(), (Names{"load save", "save.Lbl.Caption = \"ПОДОЖДИТЕ...\"",
-                                       "save.Command1.Enabled = false", "save.text1.Caption = \"" + minutes + "\"",
-                                       "show save", "unload save2"}));
+    EXPECT_EQ(app.host.lines(),
+              (Names{"load save", "save.Lbl.Caption = \"ПОДОЖДИТЕ...\"", "save.Command1.Enabled = false",
+                     "save.text1.Caption = \"" + minutes + "\"", "show save", "unload save2"}));
     EXPECT_EQ(app.loaded(), Names{"save"});
     EXPECT_TRUE(app.host.timerRunning(*app["save"].peek("Timer1")));
     EXPECT_EQ(app.host.focus(), app["save"].peek("Command2")) << "Запустить is disabled";

@@ -36,7 +36,9 @@ TEST(MainScreen, OpensWithExitOnTheLeftHoldingTheFocus) {
     EXPECT_EQ(app.host.focus(), f.peek("Command1"));
     EXPECT_EQ(f.peek("Label4")->ForeColor(), rt::Color::ButtonText());
     EXPECT_EQ(f.peek("Label1")->ForeColor(), rt::Color::Rgb(255, 0, 0));
-    EXPECT_EQ(f.peek("Label1")->Caption(), "Для форматирования диска C: нажмите кнопку \"FORMAT C:\" ВНИМАНИЕ!!! Все данные с вашего HDD будут уничтожены.");
+    EXPECT_EQ(
+        f.peek("Label1")->Caption(),
+        "Для форматирования диска C: нажмите кнопку \"FORMAT C:\" ВНИМАНИЕ!!! Все данные с вашего HDD будут уничтожены.");
 }
 
 TEST(MainScreen, FormatLeadsToTheOptions) {
@@ -56,12 +58,14 @@ struct Warning {
 };
 
 TEST(MainScreen, ExitFromTheKeyboardWarnsThreeTimesThenMovesOn) {
+    // clang-format off
     const Warning cascade[] = {
         {1, "ЧТО САМЫЙ УМНЫЙ? БЛЯДЬ, ПИЗДЕЦ ТВОЕМУ КОМПЬЮТЕРУ! ТОЛЬКО ЩЕЛКНИ ЕЩЕ РАЗ.", 64, "!!!! WARNING 1!!!!"},
         {1, "Все. Заебал щелкать. Иди лучше ЕБАЛОМ пощелкай. Я тебя, лоха, последний раз предупреждаю!", 16, "!!!! WARNING 2!!!!"},
         {2, "ТЫ ЧТО НЕ ВРУБИЛСЯ, ОТМОРОЗОК?", 32, "!!!! WARNING 3!!!!"},
         {4, nullptr, 0, nullptr},
     };
+    // clang-format on
     SimApp app;
     toMainScreen(app);
     std::int16_t n = 1;
@@ -234,7 +238,8 @@ TEST(Pointers, EachKindAimedAtExitFormatExitOfTheOptionsAndAnOptionsHelp) {
             break;
         case Aim::Vanishing: EXPECT_FALSE(f.peek("Command3")->Visible()); break;
         case Aim::Help:
-            EXPECT_EQ(f.peek("Lbl")->Caption(), "Пропустить нулевую дорожку для дальнейшего ее использования системой.");
+            EXPECT_EQ(f.peek("Lbl")->Caption(),
+                      "Пропустить нулевую дорожку для дальнейшего ее использования системой.");
             EXPECT_TRUE(f.peek("Option3")->Selected());
             break;
         case Aim::Format: break;
@@ -262,7 +267,8 @@ TEST(MainScreen, LinkLightsUpUnderThePointerAndCrashesOnClick) {
     EXPECT_EQ(link.ForeColor(), kBlue);
 
     const Names seen = linesDuring(app, [&] { app.host.click(f, "Label4"); });
-    EXPECT_EQ(seen, (Names{"beep", boxLine(16, "System error[214]", "Fatal error: connection faild crash on x100BC001:FA1")}));
+    EXPECT_EQ(seen, (Names{"beep",
+                           boxLine(16, "System error[214]", "Fatal error: connection faild crash on x100BC001:FA1")}));
     app.host.dismiss();
     EXPECT_EQ(app.host.beeps(), 1);
     EXPECT_EQ(link.ForeColor(), kBlue);
@@ -397,8 +403,8 @@ TEST(Options, HoverHelpFollowsThePointerAndStays) {
         const char* expectHit;  // nullptr: the screen itself
     };
     const Spot quiet[] = {
-        {220, 2420, "Frame1"}, {2980, 2340, "Frame2"}, {170, 2810, "Frame3"},
-        {4200 + 700, 4080 + 200, "Command2"}, {60, 60, nullptr}, {2900, 3950, nullptr},
+        {220, 2420, "Frame1"}, {2980, 2340, "Frame2"}, {170, 2810, "Frame3"}, {4200 + 700, 4080 + 200, "Command2"},
+        {60, 60, nullptr},     {2900, 3950, nullptr},
     };
     for (const Spot& s : quiet) {
         ASSERT_EQ(rt::hitTest(f, s.x, s.y), s.expectHit ? f.peek(s.expectHit) : nullptr);
@@ -515,5 +521,7 @@ TEST(Options, FormatStartsTheRunWhateverTheMainScreenLeftInCounter) {
     EXPECT_EQ(app.m().Counter, 0);
     app.host.click(app["format"], "Command1");
     ASSERT_EQ(app.host.boxes().size(), 1u);
-    EXPECT_EQ(app.host.boxes()[0].text, "При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.");
+    EXPECT_EQ(
+        app.host.boxes()[0].text,
+        "При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.");
 }

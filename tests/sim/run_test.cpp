@@ -22,11 +22,13 @@ TEST(Run, BarRisesOnePerTickAndTheFinishButtonComesAtOneHundred) {
         bool finish;     // "Вот и все! =)" enabled and visible
     };
     const Row rows[] = {
-        {1, 1, "1", false, false},      {49, 49, "49", false, false},  {50, 50, "50", true, false},
-        {99, 99, "99", true, false},    {100, 100, "100", true, true}, {101, 100, "100", true, true},
+        {1, 1, "1", false, false},   {49, 49, "49", false, false},  {50, 50, "50", true, false},
+        {99, 99, "99", true, false}, {100, 100, "100", true, true}, {101, 100, "100", true, true},
     };
-    const std::string diskText = "   В процессе форматирования у вас на жестком диске будут удалены системные файлы, испорчена нулевая дорожка,  добавлено несколько BAD-блоков.";
-    const std::string laterText = "Затем будет спалена ваша звуковая карта (если она есть), затем мы спалим вашу видеокарту (уж она точно есть). Затем перепишем вам BiOS. Ну и хватит.";
+    const std::string diskText =
+        "   В процессе форматирования у вас на жестком диске будут удалены системные файлы, испорчена нулевая дорожка,  добавлено несколько BAD-блоков.";
+    const std::string laterText =
+        "Затем будет спалена ваша звуковая карта (если она есть), затем мы спалим вашу видеокарту (уж она точно есть). Затем перепишем вам BiOS. Ну и хватит.";
     SimApp app;
     toRun(app);
     rt::Form& f = app["format"];
@@ -77,6 +79,7 @@ struct Reply {
 };
 
 // The replies to "Отмена", click by click.
+// clang-format off
 const Reply kCancelReplies[] = {
     {"При прекращении выполнения форматирования путем кликанья на кнопке ''ОТМЕНА'' ваш HDD будет окончательно испорчен. И у кого-то будут проблемы со сломаными пальцами.", 48},   // E
     {"Эй, ты, нехороший человек! Что, мудак, не знаешь куда руки деть? ВСТАВЬ ИХ СЕБЕ В ЗАДНИЦУ И КЛИКАЙ СКОЛЬКО ВЛЕЗЕТ!", 48},  // D
@@ -85,6 +88,7 @@ const Reply kCancelReplies[] = {
     {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A
     {"Автоответчик: 'Ушел вырывать гланды плешивой гниде.' ", 48},      // A again
 };
+// clang-format on
 
 }  // namespace
 
@@ -199,8 +203,12 @@ struct RollLabel {
 };
 
 const RollLabel kRoll[] = {
-    {"Lbl", -1, "ЭТА ПРОГРАММА ПОСВЯЩАЕТСЯ НАШИМ ОТМОРОЖЕНЫМ БРАТЬЯМ ПО РАЗУМУ:"}, {"Label2", -1, "Умбрику"}, {"Label3", 0, "Тарвелу"},
-    {"Label3", 1, "Сквозину"},               {"Label3", 2, "Пелтуну"}, {"Label4", -1, "Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!"},
+    {"Lbl", -1, "ЭТА ПРОГРАММА ПОСВЯЩАЕТСЯ НАШИМ ОТМОРОЖЕНЫМ БРАТЬЯМ ПО РАЗУМУ:"},
+    {"Label2", -1, "Умбрику"},
+    {"Label3", 0, "Тарвелу"},
+    {"Label3", 1, "Сквозину"},
+    {"Label3", 2, "Пелтуну"},
+    {"Label4", -1, "Спасибо вам за то, что такие ЛАМЕРЫ как вы существуют!!!"},
 };
 
 }  // namespace
@@ -307,8 +315,11 @@ TEST(Farewell, OkEndsTheProgram) {
     rt::Form& f = app["Formlast"];
     ASSERT_EQ(app.loaded(), Names{"Formlast"});
     EXPECT_EQ(f.peek("Command1")->Caption(), "ОК");
-    EXPECT_EQ(f.peek("Label1")->Caption(), "Vortel  and  Mortix inc (Pakru) желает вам приятно провести время при попытках восстановления системы.");
-    EXPECT_EQ(f.peek("Label2")->Caption(), "Отдельное спасибо Bruk'у (за то, что не мешал), Razza'у за CD с языком программирования. И Tomvar'y за кучу новых и полезных идей. И мне, за то, что написал это.");
+    EXPECT_EQ(f.peek("Label1")->Caption(),
+              "Vortel  and  Mortix inc (Pakru) желает вам приятно провести время при попытках восстановления системы.");
+    EXPECT_EQ(
+        f.peek("Label2")->Caption(),
+        "Отдельное спасибо Bruk'у (за то, что не мешал), Razza'у за CD с языком программирования. И Tomvar'y за кучу новых и полезных идей. И мне, за то, что написал это.");
     EXPECT_EQ(app.host.focus(), f.peek("Picture1")) << "the picture comes first in the tab order";
     const Names seen = linesDuring(app, [&] { app.host.click(f, "Command1"); });
     EXPECT_EQ(seen, (Names{"unload Formlast", "end"}));

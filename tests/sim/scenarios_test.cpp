@@ -37,7 +37,10 @@ public:
             if (s.verb == Verb::Click) host.clickAt(f, x, y);
             break;
         }
-        case Verb::Key: key(s.key, true); key(s.key, false); break;
+        case Verb::Key:
+            key(s.key, true);
+            key(s.key, false);
+            break;
         case Verb::KeyDown: key(s.key, true); break;
         case Verb::KeyUp: key(s.key, false); break;
         case Verb::Wait: host.advance(s.ms); break;
@@ -155,9 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Shared, Scenarios, testing::ValuesIn(scenario::names())
 
 // The reader itself: what it takes and what it refuses.
 TEST(ScenarioFiles, ReadStepsScheduleAndTranscriptLines) {
-    const scenario::Scenario s = scenario::parse("t", "# a comment\nstart\n  show Form4 \"Form4\"\n\nwait 300\n"
-                                                      "click Form4 Command1\n  unload Form4\nread calc Label1(2)\nwait 5\n"
-                                                      "read calc Label1\nwait 7\n");
+    const scenario::Scenario s = scenario::parse("t",
+                                                 "# a comment\nstart\n  show Form4 \"Form4\"\n\nwait 300\n"
+                                                 "click Form4 Command1\n  unload Form4\nread calc Label1(2)\nwait 5\n"
+                                                 "read calc Label1\nwait 7\n");
     ASSERT_EQ(s.steps.size(), 7u);
     EXPECT_EQ(s.header, std::vector<std::string>{"# a comment"});
     EXPECT_EQ(s.steps[0].expected, std::vector<std::string>{"show Form4 \"Form4\""});
@@ -173,8 +177,14 @@ TEST(ScenarioFiles, ReadStepsScheduleAndTranscriptLines) {
     scenario::splitKey(s.steps[3].control, name, index);
     EXPECT_EQ(name, "Label1");
     EXPECT_EQ(index, 2);
-    const char* const bad[] = {"wait 300\n", "start\nstart\n", "start\nkey Escape\n", "start\nwait 0\n",
-                               "start\nclick Form4\n", "start\ndismiss now\n", "  show Form4\nstart\n", "start\nhop\n",
+    const char* const bad[] = {"wait 300\n",
+                               "start\nstart\n",
+                               "start\nkey Escape\n",
+                               "start\nwait 0\n",
+                               "start\nclick Form4\n",
+                               "start\ndismiss now\n",
+                               "  show Form4\nstart\n",
+                               "start\nhop\n",
                                ""};
     for (const char* b : bad) EXPECT_THROW(scenario::parse("bad", b), std::runtime_error) << b;
 }
@@ -188,9 +198,9 @@ TEST(ScenarioFiles, ADiffListsEachChangeInItsPlace) {
     b.boxes = {{16, "One", "first"}, {64, "Three", "third"}};
     b.beeps = 3;
     b.ended = true;
-    EXPECT_EQ(scenario::diff(a, b), (std::vector<std::string>{"beep", "beep", "close Two", "show Form3 \"Options\"",
-                                                              "unload Form2", "caption drvspase \"Z2\"",
-                                                              "box 64 Three | third", "end"}));
+    EXPECT_EQ(scenario::diff(a, b),
+              (std::vector<std::string>{"beep", "beep", "close Two", "show Form3 \"Options\"", "unload Form2",
+                                        "caption drvspase \"Z2\"", "box 64 Three | third", "end"}));
     EXPECT_TRUE(scenario::diff(b, b).empty());
 }
 

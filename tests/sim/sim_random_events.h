@@ -138,9 +138,9 @@ private:
 
 struct Failure {
     std::uint64_t seed = 0;
-    std::size_t at = 0;           // events run before the failing one, over the whole run
-    std::string what;             // the broken rule
-    std::vector<Event> shortest;  // from a fresh program
+    std::size_t at = 0;            // events run before the failing one, over the whole run
+    std::string what;              // the broken rule
+    std::vector<Event> shortest;   // from a fresh program
     std::vector<std::string> met;  // what each event of `shortest` met, on its replay
     std::size_t replays = 0;
 
@@ -193,7 +193,8 @@ inline void shrink(Failure& f, const SimRunner::Rule& extra, std::chrono::second
         bool removed = false;
         for (std::size_t i = 0; i < best.size() && std::chrono::steady_clock::now() < until;) {
             std::vector<Event> candidate(best.begin(), best.begin() + std::ptrdiff_t(i));
-            candidate.insert(candidate.end(), best.begin() + std::ptrdiff_t(std::min(best.size(), i + chunk)), best.end());
+            candidate.insert(candidate.end(), best.begin() + std::ptrdiff_t(std::min(best.size(), i + chunk)),
+                             best.end());
             if (!candidate.empty() && stillFails(candidate)) {
                 best = std::move(candidate);
                 removed = true;

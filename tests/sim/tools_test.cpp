@@ -25,11 +25,13 @@ const rt::Color kGreen = rt::Color::Rgb(0, 192, 0);
 const rt::Color kOlive = rt::Color::Rgb(192, 192, 0);
 const rt::Color kRed = rt::Color::Rgb(255, 0, 0);
 
+// clang-format off
 const Verdict kVerdicts[] = {
     {5, "Отлично", kGreen},     {12, "Хорошо", kGreen},     {14, "Неплохо", kGreen},
     {21, "Нормально", kGreen},  {25, "Не очень", kOlive},   {29, "Хреново", kOlive},
     {33, "М-м-м да...", kRed},  {36, "#$@дь, пи@#^ц", kRed},
 };
+// clang-format on
 
 // What the label shows at a value of the bar: the last threshold reached.
 Verdict verdictAt(int value) {
@@ -81,7 +83,8 @@ TEST(Compression, VerdictsFollowTheBarAndTheRunFailsAtTheThirtySeventhTick) {
     EXPECT_EQ(app["drvspase"].peek("Label7")->ForeColor(), kRed);
     // Each verdict was set exactly once, in the order of the table.
     Names expected;
-    for (const Verdict& v : kVerdicts) expected.push_back("drvspase.Label7.Caption = \"" + std::string(v.caption) + "\"");
+    for (const Verdict& v : kVerdicts)
+        expected.push_back("drvspase.Label7.Caption = \"" + std::string(v.caption) + "\"");
     EXPECT_EQ(app.host.lines("drvspase.Label7.Caption"), expected);
     app.host.dismiss();
     expectBackOnOptions(app, "drvspase");

@@ -165,8 +165,7 @@ TEST(Win32Dpi, APictureIsScaledToTheDpi) {
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), logo->width, -logo->height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     std::vector<std::uint32_t> source(std::size_t(logo->width) * std::size_t(logo->height));
     HDC screen = GetDC(nullptr);
-    ASSERT_EQ(GetDIBits(screen, logo->bitmap, 0, UINT(logo->height), source.data(), &bi, DIB_RGB_COLORS),
-              logo->height);
+    ASSERT_EQ(GetDIBits(screen, logo->bitmap, 0, UINT(logo->height), source.data(), &bi, DIB_RGB_COLORS), logo->height);
     ReleaseDC(nullptr, screen);
 
     const Capture shot = capture(host().window(s.form));
@@ -182,7 +181,8 @@ TEST(Win32Dpi, APictureIsScaledToTheDpi) {
         for (int x = 0; x < w; ++x) {
             const std::uint32_t a = shot.at(r.left + x, r.top + y);
             const std::uint32_t b = source[std::size_t(y * logo->height / h) * std::size_t(logo->width) +
-                                           std::size_t(x * logo->width / w)] & 0xFFFFFF;
+                                           std::size_t(x * logo->width / w)] &
+                                    0xFFFFFF;
             for (int shift : {0, 8, 16}) diff += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
         }
     diff /= double(w) * h * 3;
@@ -197,6 +197,7 @@ TEST(Win32Dpi, ALabelShowsTheLayersLines) {
     const std::string caption = "ABCDEFGH-IJKLMNOP";
     // Room for "ABCDEFGH-IJKL" and a little more, in logical pixels.
     const float room = host().textWidth(font, "ABCDEFGH-IJKL") + 2;
+    // clang-format off
     FormDesign d{
         .name = "Lines",
         .caption = "Lines",
@@ -206,6 +207,7 @@ TEST(Win32Dpi, ALabelShowsTheLayersLines) {
         .controls = {{.kind = Kind::Label, .name = "Label1", .left = 150, .top = 150,
                       .width = room * kTwipsPerPixel, .height = 1200, .caption = caption}},
     };
+    // clang-format on
     Runtime runtime{host()};
     Form form{runtime, d};
     form.Show();

@@ -58,6 +58,7 @@ int inkOf(const RECT& r, HWND window = nullptr) {
 
 TEST_P(BoldTahoma, CarriesClearlyMoreInkThanTheRegularFace) {
     const Caption& c = GetParam();
+    // clang-format off
     const FormDesign design{
         .name = "Bold",
         .caption = "Bold",
@@ -69,6 +70,7 @@ TEST_P(BoldTahoma, CarriesClearlyMoreInkThanTheRegularFace) {
                      {.kind = Kind::Label, .name = "Regular", .left = 120, .top = 1260, .width = 6700, .height = 1000,
                       .caption = c.text, .font = {"Tahoma", c.points, false}}},
     };
+    // clang-format on
     Runtime runtime{host()};
     Form form{runtime, design};
     form.Show();

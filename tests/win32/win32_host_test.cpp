@@ -86,16 +86,19 @@ TEST_P(BoxesClosed, TimersKeepTickingBehindStackedBoxesWhichReturnInStackOrder) 
     std::vector<MessageBox*> boxes;
     steps.push_back({[] { return true; }, [&] { boxes = a.runtime.openBoxes(); }});
     for (int n : c.order) {
-        steps.push_back({[] { return true; }, [&, n] {
+        steps.push_back({[] { return true; },
+                         [&, n] {
                              SCOPED_TRACE("closing box " + std::to_string(n));
                              HWND w = host().boxWindow(*boxes[std::size_t(n - 1)]);
                              ASSERT_TRUE(w);
                              host().closeMessageBox(*boxes[std::size_t(n - 1)]);
                          }});
         // A closed box hides at once, whatever lies above it.
-        steps.push_back({[] { return true; }, [&, n] {
+        steps.push_back({[] { return true; },
+                         [&, n] {
                              for (HWND open : host().openBoxes())
-                                 EXPECT_NE(open, host().boxWindow(*boxes[std::size_t(n - 1)])) << "box " << n << " still shown";
+                                 EXPECT_NE(open, host().boxWindow(*boxes[std::size_t(n - 1)]))
+                                     << "box " << n << " still shown";
                          }});
     }
     w32test::Script script(std::move(steps));
@@ -190,6 +193,7 @@ namespace {
 // Front to back: a label over the form, a frame with an option button, a
 // shape lying over a label, a push button.
 const FormDesign& mouseDesign() {
+    // clang-format off
     static const FormDesign d{
         .name = "Mouse",
         .caption = "Mouse",
@@ -211,12 +215,13 @@ const FormDesign& mouseDesign() {
             },
         .tabOrder = {"Option1", "Command1"},
     };
+    // clang-format on
     return d;
 }
 
 struct MouseCase {
     const char* name;
-    int x, y;  // client pixels at 96 dpi
+    int x, y;           // client pixels at 96 dpi
     const char* heard;  // whose MouseMove handler runs; "" for none
 };
 
@@ -251,15 +256,15 @@ TEST_P(MouseRouting, AMoveGoesToTheFrontMostControlUnderThePointerAlone) {
     form.Unload();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Win32Host, MouseRouting,
-    ::testing::Values(MouseCase{"Screen", 300, 170, "(screen)"},            //
-                      MouseCase{"LabelWithoutHandler", 50, 20, ""},          // swallowed
-                      MouseCase{"ShapeLetsThrough", 180, 30, "Under"},       //
-                      MouseCase{"FrameEdge", 20, 170, "Frame1"},             //
-                      MouseCase{"OptionInFrame", 30, 110, "Option1"},        // a native child in a drawn frame
-                      MouseCase{"PushButton", 310, 115, "Command1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Win32Host, MouseRouting,
+                         ::testing::Values(MouseCase{"Screen", 300, 170, "(screen)"},        //
+                                           MouseCase{"LabelWithoutHandler", 50, 20, ""},     // swallowed
+                                           MouseCase{"ShapeLetsThrough", 180, 30, "Under"},  //
+                                           MouseCase{"FrameEdge", 20, 170, "Frame1"},        //
+                                           MouseCase{"OptionInFrame", 30, 110,
+                                                     "Option1"},  // a native child in a drawn frame
+                                           MouseCase{"PushButton", 310, 115, "Command1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Win32Host, ClickAndKeyboardPressReachTheButtonOnce) {
     Runtime runtime{host()};
@@ -473,10 +478,10 @@ TEST(Win32Resources, TheProgramsVersionRecordReadsBackExactly) {
         const wchar_t* key;
         const wchar_t* value;
     };
-    for (const Field& f : {Field{L"ProductName", L"ZORNEX 2.8e (GOLD EDITION)"}, Field{L"FileVersion", L"2.08.0005"},
-                           Field{L"ProductVersion", L"2.08.0005"},
-                           Field{L"FileDescription", L"COOL HACKERS PROGA FOR LAMMERS"},
-                           Field{L"Comments", L"Only for lammers! DO NOT USE on HACKER'S MASHINES! "}}) {
+    for (const Field& f :
+         {Field{L"ProductName", L"ZORNEX 2.8e (GOLD EDITION)"}, Field{L"FileVersion", L"2.08.0005"},
+          Field{L"ProductVersion", L"2.08.0005"}, Field{L"FileDescription", L"COOL HACKERS PROGA FOR LAMMERS"},
+          Field{L"Comments", L"Only for lammers! DO NOT USE on HACKER'S MASHINES! "}}) {
         wchar_t* value = nullptr;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\041904B0\\") + f.key;
         ASSERT_TRUE(VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &len))
@@ -532,6 +537,7 @@ TEST(Win32Host, BeepsAskedForInARowRingOneAfterTheOther) {
 namespace {
 
 const FormDesign& textDesign() {
+    // clang-format off
     static const FormDesign d{
         .name = "Text",
         .caption = "Text",
@@ -547,6 +553,7 @@ const FormDesign& textDesign() {
             },
         .tabOrder = {"Edit", "Lines"},
     };
+    // clang-format on
     return d;
 }
 

@@ -115,8 +115,8 @@ TEST_P(EveryScreen, NativeControlsLieAtTheirPlacesInTableOrderWithTheFirstFocus)
     for (const auto& c : s.form.controls()) {
         HWND h = host().handle(*c);
         const Kind k = c->kind();
-        const bool native = k == Kind::PushButton || k == Kind::OptionButton || k == Kind::TextBox ||
-                            k == Kind::ProgressBar;
+        const bool native =
+            k == Kind::PushButton || k == Kind::OptionButton || k == Kind::TextBox || k == Kind::ProgressBar;
         ASSERT_EQ(h != nullptr, native) << c->key();
         if (!h) continue;
         ++natives;
