@@ -37,6 +37,8 @@ void Input::watch(QWidget* widget, Control& control) {
 void Input::forget(const Form& form) {
     for (auto o = owners_.begin(); o != owners_.end();) {
         if (o->second.form == &form) {
+            // Its keys' releases go to a window that is gone.
+            held_.erase(o->second.window);
             o = owners_.erase(o);
         } else {
             ++o;
@@ -123,7 +125,7 @@ bool Input::key(const Owner& who, QKeyEvent* e) {
     const quint32 code = e->nativeScanCode() ? e->nativeScanCode() : quint32(e->key());
     if (e->type() == QEvent::KeyPress) {
         // A press of a key that is down already is the platform repeating it.
-        const bool repeat = e->isAutoRepeat() || !held_.insert(code).second;
+        const bool repeat = e->isAutoRepeat() || !held_[who.window].insert(code).second;
         host_.call([&] { taken = form.runtime().keyDown(form, k, mods, repeat); });
     } else if (e->isAutoRepeat()) {
         // X11 without detectable auto-repeat repeats a held key as release
@@ -131,7 +133,7 @@ bool Input::key(const Owner& who, QKeyEvent* e) {
         // its press went.
         taken = form.runtime().takesKey(form, k, mods, false);
     } else {
-        held_.erase(code);
+        held_[who.window].erase(code);
         host_.call([&] { taken = form.runtime().keyUp(form, k, mods); });
     }
     return taken;
@@ -152,7 +154,7 @@ bool Input::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate:
         // The keys' releases go elsewhere now (a box, another window): a
         // key pressed here later is pressed anew.
-        held_.clear();
+        held_.erase(who.window);
         return false;
     case QEvent::Close:
         if (who.control) return false;

@@ -51,10 +51,11 @@ private:
 
     QtHost& host_;
     std::map<const QObject*, Owner> owners_;
-    // The keys down now on the active screen, by their native code: with the
-    // server's detectable auto-repeat a held key comes as presses alone,
-    // which Qt does not mark as repeats.
-    std::set<quint32> held_;
+    // The keys down now on each screen's window, by their native code: with
+    // the server's detectable auto-repeat a held key comes as presses alone,
+    // which Qt does not mark as repeats. A window's keys go with the window,
+    // as their releases may never arrive (a press that closed it).
+    std::map<const QWidget*, std::set<quint32>> held_;
 };
 
 }  // namespace rt::qt

@@ -136,6 +136,26 @@ TEST(QtMainScreen, AFingerAimedAtExitSeesItJumpAndATapOnFormatGoesOn) {
     EXPECT_TRUE(app["Form3"].shown());
 }
 
+// Enter on the about box's OK leads back to the main screen; the key's release
+// goes to the about box's window, which is gone by then, and never arrives.
+// The next about box takes Enter anew, round after round (the key once stayed
+// held, and the next press was taken for the platform repeating it).
+TEST(QtAboutBox, EnterOnItsOkLeadsBackToTheMainScreenEveryRound) {
+    QtApp app;
+    ASSERT_NO_FATAL_FAILURE(toMainScreen(app));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QTest::mouseClick(app.window("Form2"), Qt::LeftButton, {}, test::centreInWindow(app.widget("Form2", "Image2")));
+        ASSERT_TRUE(app["Form5"].shown()) << "the logo opens the about box";
+        QWidget* about = app.window("Form5");
+        about->activateWindow();
+        ASSERT_TRUE(test::waitActive(about));
+        QTest::keyPress(app.widget("Form5", "Command1"), Qt::Key_Return);
+        ASSERT_TRUE(app["Form2"].shown()) << "Enter on OK leads back";
+        EXPECT_FALSE(app["Form5"].loaded());
+    }
+}
+
 TEST(QtMainScreen, LinkIsBlueUnderThePointerAndDarkAgainOverTheRestOfItsFrame) {
     QtApp app;
     ASSERT_NO_FATAL_FAILURE(open(app, "Form2"));
