@@ -20,11 +20,16 @@ def main():
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "315532800"))
     # A zip holds local dates from 1980 on, to the even second.
     date = time.gmtime(max(epoch, 315532800))[:6]
-    entries = sorted(p for p in folder.rglob("*") if p.is_file() or p.is_dir())
+    def entry(path):
+        name = "/".join([top] + list(path.relative_to(folder).parts))
+        return name + "/" if path.is_dir() else name
+
+    # In the order of the entries' own names ("a.css" before "a/"), not of
+    # the paths' parts.
+    paths = [folder] + [p for p in folder.rglob("*") if p.is_file() or p.is_dir()]
     with zipfile.ZipFile(archive, "w") as z:
-        for path in [folder] + entries:
-            name = "/".join([top] + list(path.relative_to(folder).parts))
-            info = zipfile.ZipInfo(name + "/" if path.is_dir() else name, date_time=date)
+        for name, path in sorted((entry(p), p) for p in paths):
+            info = zipfile.ZipInfo(name, date_time=date)
             info.create_system = 3  # Unix, whatever system packs it: the modes below hold
             if path.is_dir():
                 info.external_attr = (0o40755 << 16) | 0x10  # a folder, to DOS too
