@@ -410,7 +410,7 @@ TEST(Win32Host, AFingersTapIsReportedAsItsOwnAndArrivesWithItsPress) {
         Log moves, clicks;
         form.on("Command1", Event::MouseMove, [&] {
             moves.push_back("Command1");
-            form.ctl("Command1").setTop(2400);
+            form.loadedControl("Command1").setTop(2400);
         });
         form.on("Command1", Event::Click, [&] { clicks.push_back("click Command1"); });
         form.on("", Event::Click, [&] { clicks.push_back("click (screen)"); });
@@ -418,13 +418,14 @@ TEST(Win32Host, AFingersTapIsReportedAsItsOwnAndArrivesWithItsPress) {
         HWND w = host().window(form);
         ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == w; }, 3s));
         w32test::pointerTo(w, -40, -40);
-        w32test::pumpFor(100ms);
+        ASSERT_TRUE(w32test::settle());
         const int x = win32::scaled(310), y = win32::scaled(115);
         pointerInput(w, x, y, MOUSEEVENTF_MOVE, c.extra);
         pointerInput(w, x, y, MOUSEEVENTF_LEFTDOWN, c.extra);
         pointerInput(w, x, y, MOUSEEVENTF_LEFTUP, c.extra);
         EXPECT_TRUE(pumpUntil([&] { return form.peek("Command1")->Top() == 2400; }, 3s)) << c.what << ": it ran";
-        w32test::pumpFor(200ms);
+        // Whatever the press and release set off has run.
+        ASSERT_TRUE(w32test::settle());
         EXPECT_EQ(moves, Log{"Command1"}) << c.what;
         EXPECT_EQ(clicks, c.clicks) << c.what;
         form.Unload();
