@@ -663,8 +663,7 @@ class DesktopSession {
 public:
     DesktopSession() {
         mark_ = "ZORNEX_E2E_MARK=" + std::to_string(getpid()) + "-session";
-        const std::vector<std::string> env{"HOME=" + home_.path.string(), "XDG_RUNTIME_DIR=" + runtime_.path.string(),
-                                           mark_};
+        std::vector<std::string> env{"HOME=" + home_.path.string(), "XDG_RUNTIME_DIR=" + runtime_.path.string(), mark_};
         int out = -1;
         bus_ = vdisplay::spawn({"dbus-daemon", "--session", "--nofork", "--print-address"},
                                {.env = env, .stdoutPipe = &out});
@@ -680,6 +679,12 @@ public:
             throw std::runtime_error("no accessibility bus: " + reply.out);
         accessibility_ = reply.out.substr(open + 8, close - open - 8);
 
+        // The sound server and its client use the session's bus, as on a
+        // desktop: without its address, and with a display, D-Bus would start
+        // a bus of its own for them through the X server (dbus-launch
+        // --autolaunch) and write its address into the home, at a time of
+        // its own.
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address_);
         sound_ = vdisplay::spawn(
             {"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
              "--high-priority=no", "-L", "module-native-protocol-unix auth-anonymous=1", "-L", "module-null-sink"},
