@@ -37,7 +37,7 @@ TEST(RealWindow, SplashIsCentredWithoutFrameAndCloseEndsTheProcess) {
 
     e2e::clickIn(*splash, e2e::place(splashScreen(), "Command2"));  // "Закрыть"
     const auto code = zornex.waitExit(e2e::left());
-    ASSERT_TRUE(code) << "the process did not end";
+    ASSERT_TRUE(code) << "the process did not end; " << e2e::stillRunning(zornex.pid());
     EXPECT_EQ(*code, 0);
     EXPECT_TRUE(e2e::visibleWindows("Zornex 2.8e \\(GOLD EDITION\\)").empty());
 }
@@ -78,7 +78,7 @@ TEST(RealWindow, TheWindowManagersCloseClosesAScreenWithoutCloseBox) {
     ASSERT_TRUE(e2e::becomesActive(*welcome, e2e::left()));
     e2e::key("alt+F4");  // the way out
     const auto code = zornex.waitExit(e2e::left());
-    ASSERT_TRUE(code) << "the process did not end";
+    ASSERT_TRUE(code) << "the process did not end; " << e2e::stillRunning(zornex.pid());
     EXPECT_EQ(*code, 0);
 }
 

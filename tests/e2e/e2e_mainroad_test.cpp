@@ -150,7 +150,7 @@ TEST(MainRoadRealWindow, FromTheSplashThroughTheWarningsAndTheRunToTheEndOfThePr
     clickIn(*farewell, place(screens::Formlast::Design(), "Command1"));  // "ОК"
 
     const auto code = zornex.waitExit(e2e::left());
-    ASSERT_TRUE(code) << "the process did not end";
+    ASSERT_TRUE(code) << "the process did not end; " << e2e::stillRunning(zornex.pid());
     EXPECT_EQ(*code, 0);
 }
 
@@ -201,6 +201,6 @@ TEST(MainRoadRealWindow, TheLogoOpensTheAboutBoxAtItsPlaceAndItsTitleBarCloseBut
     ASSERT_TRUE(close) << why;
     e2e::clickAt(*close);
     const auto code = zornex.waitExit(e2e::left());
-    ASSERT_TRUE(code) << "the process did not end";
+    ASSERT_TRUE(code) << "the process did not end; " << e2e::stillRunning(zornex.pid());
     EXPECT_EQ(*code, 0);
 }

@@ -300,7 +300,7 @@ TEST_P(PlatformRealWindowTour, ATourWithBeepsWritesNothingPrintsNothingAndStarts
     ASSERT_TRUE(activate(*options));
     e2e::key("alt+F4");  // the last screen: the program ends
     const auto code = zornex.waitExit(e2e::left());
-    ASSERT_TRUE(code) << "the process did not end";
+    ASSERT_TRUE(code) << "the process did not end; " << e2e::stillRunning(zornex.pid());
     EXPECT_EQ(*code, 0);
     e2e::sh("sleep 1");  // time for a daemon to show that it outlived the program
     EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "after the run";
@@ -435,7 +435,7 @@ TEST_P(BellUnderTrace, ABeepWritesNoFileMakesNoFolderAndGoesToTheSoundServerWher
     ASSERT_TRUE(activate(*main));
     e2e::key("alt+F4");
     const auto code = zornex.waitExit(e2e::left());
-    ASSERT_TRUE(code) << "the process did not end";
+    ASSERT_TRUE(code) << "the process did not end; " << e2e::stillRunning(zornex.pid());
     EXPECT_EQ(*code, 0);
 
     std::vector<std::string> connects;
@@ -631,7 +631,7 @@ TEST(PlatformRealWindow, TheWindowsLegacyNameIsRightInAnyLocale) {
                   "_NET_WM_NAME(UTF8_STRING) = \"Zornex [сжатие дисков]\"");
         ASSERT_TRUE(activate(*compression));
         e2e::key("alt+F4");  // the last screen: the program ends
-        ASSERT_TRUE(zornex.waitExit(e2e::left())) << "the program did not end";
+        ASSERT_TRUE(zornex.waitExit(e2e::left())) << "the program did not end; " << e2e::stillRunning(zornex.pid());
     }
 }
 
@@ -835,7 +835,7 @@ TEST(PlatformRealWindow, UnderItsRestrictionTheBeepsSoundAndTheScreenReaderSeesT
     ASSERT_TRUE(activate(*options));
     e2e::key("alt+F4");
     const auto code = zornex.waitExit(e2e::left());
-    ASSERT_TRUE(code) << "the process did not end";
+    ASSERT_TRUE(code) << "the process did not end; " << e2e::stillRunning(zornex.pid());
     EXPECT_EQ(*code, 0);
     EXPECT_EQ(startedBy(zornex.pid(), mark), std::vector<std::string>{}) << "after the run";
     EXPECT_EQ(session.contents(), before) << "the home and the runtime folder hold what the servers put there alone";

@@ -79,6 +79,11 @@ private:
     std::optional<int> status_;
 };
 
+// What a process that should have ended is doing, for a failure's message:
+// its state and its threads' wait channels from /proc, the visible windows
+// of the display with their names, and the active one.
+std::string stillRunning(pid_t pid);
+
 // A visible top-level window with exactly this name, waiting for it.
 std::optional<unsigned long> findWindow(const std::string& name, std::chrono::milliseconds timeout);
 std::vector<unsigned long> visibleWindows(const std::string& name);
