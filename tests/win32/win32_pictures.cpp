@@ -125,10 +125,22 @@ void ticksFor(rt::Form& form, std::chrono::milliseconds time) {
 rt::win32::Win32Host* theHost = nullptr;
 const BoxShot* pendingBox = nullptr;
 
-// Runs inside the box's own loop: the box is drawn, taken and closed.
+// Runs inside the box's own loop: the box is drawn, taken and closed, once
+// it is shown and its size has held from one tick to the next (the system's
+// box may be shown before it has been laid out, and on a busy machine a
+// tick comes in between).
 void CALLBACK takeBox(HWND, UINT, UINT_PTR id, DWORD) {
+    static HWND seen = nullptr;
+    static RECT seenRect{};
     const auto boxes = theHost->openBoxes();
     if (!pendingBox || boxes.empty() || !IsWindowVisible(boxes.back())) return;
+    RECT r;
+    GetWindowRect(boxes.back(), &r);
+    const bool held = seen == boxes.back() && EqualRect(&r, &seenRect);
+    seen = boxes.back();
+    seenRect = r;
+    if (!held) return;
+    seen = nullptr;
     KillTimer(nullptr, id);
     picture(boxes.back(), "msgbox-" + std::to_string(pendingBox->style));
     pendingBox = nullptr;
