@@ -65,14 +65,14 @@ bool Program::running() { return !waitExit(std::chrono::milliseconds(0)); }
 
 std::string stillRunning(pid_t pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
-    std::string out = "state: " + sh("grep '^State' " + proc + "/status").out;
+    std::string out = "state: " + sh("grep '^State' " + proc + "/status").out + "\n";
     out += "threads (wait channels): " +
            sh("for t in " + proc + "/task/*; do printf '%s ' \"$(cat $t/wchan)\"; done").out + "\n";
     out += "visible windows:\n" +
            sh("for w in $(xdotool search --onlyvisible --name .); do printf '  %s %s\\n' \"$w\" \"$(xdotool "
               "getwindowname $w)\"; done")
                .out;
-    out += "active: " + std::to_string(activeWindow());
+    out += "\nactive: " + std::to_string(activeWindow());
     return out;
 }
 
