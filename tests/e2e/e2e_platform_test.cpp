@@ -629,8 +629,12 @@ TEST(PlatformRealWindow, TheWindowsLegacyNameIsRightInAnyLocale) {
                   "WM_NAME(COMPOUND_TEXT) = \"Zornex [сжатие дисков]\"");
         EXPECT_EQ(e2e::sh("xprop -id " + id + " _NET_WM_NAME").out,
                   "_NET_WM_NAME(UTF8_STRING) = \"Zornex [сжатие дисков]\"");
-        ASSERT_TRUE(activate(*compression));
-        e2e::key("alt+F4");  // the last screen: the program ends
+        // The last screen, closed by the window manager: the program ends.
+        // Asked for as a pager asks (_NET_CLOSE_WINDOW), not by Alt+F4: on
+        // a loaded machine the key was lost now and then in this test's
+        // first start, while the same request a moment later closed the
+        // screen (Alt+F4 itself is tested along the roads).
+        e2e::sh("wmctrl -i -c " + id);
         ASSERT_TRUE(zornex.waitExit(e2e::left())) << "the program did not end; " << e2e::stillRunning(zornex.pid());
     }
 }
