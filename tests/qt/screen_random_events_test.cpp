@@ -61,24 +61,19 @@ public:
         outer_ = &loop;
         drive_.start(0);
         loop.exec();
-        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        tally_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return failure_;
     }
 
     std::size_t events() const { return started_; }
-    double seconds() const { return seconds_; }
-    std::size_t programs() const { return programs_; }
-    std::size_t maxBoxes() const { return maxBoxes_; }
-    const std::set<std::string>& seen() const { return seen_; }
-    const std::map<std::string, int>& endings() const { return endings_; }
+    double seconds() const { return tally_.seconds; }
+    std::size_t programs() const { return tally_.programs; }
+    std::size_t maxBoxes() const { return tally_.maxBoxes; }
+    const std::set<std::string>& seen() const { return tally_.seen; }
+    const std::map<std::string, int>& endings() const { return tally_.endings; }
     fuzz::Tally tally() const {
-        fuzz::Tally t;
+        fuzz::Tally t = tally_;
         t.events = events();
-        t.programs = programs_;
-        t.seconds = seconds_;
-        t.maxBoxes = maxBoxes_;
-        t.seen = seen_;
-        t.endings = endings_;
         return t;
     }
 
@@ -104,7 +99,7 @@ private:
     void step() {
         // Boxes that the events inside their loops close again are counted
         // here, as each turn meets them.
-        if (app_) maxBoxes_ = std::max(maxBoxes_, app_->host.openBoxes().size());
+        if (app_) tally_.maxBoxes = std::max(tally_.maxBoxes, app_->host.openBoxes().size());
         if (app_ && virtual_ && !app_->ended && !endedByRun_ && failure_.empty()) {
             // The ticks still owed, the last "advance"'s time, come first,
             // wherever the loop is; one that opens a box runs the next turns
@@ -139,14 +134,14 @@ private:
     }
 
     void startProgram() {
-        ++programs_;
+        ++tally_.programs;
         life_.clear();
         endedByRun_ = endCounted_ = false;
         // Every other program starts at the splash; the others at each
         // screen in turn.
-        natural_ = programs_ % 2 == 1;
-        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % app::kScreenCount];
-        virtual_ = (programs_ / 2) % 2 == 1;
+        natural_ = tally_.programs % 2 == 1;
+        start_ = natural_ ? "Form4" : kScreens[(tally_.programs / 2) % app::kScreenCount];
+        virtual_ = (tally_.programs / 2) % 2 == 1;
         if (!script_.empty()) {
             start_ = scriptStart_;
             natural_ = start_ == "Form4";
@@ -270,11 +265,11 @@ private:
             o.active = &fw->form();
             o.activeKnown = true;
         }
-        maxBoxes_ = std::max(maxBoxes_, a.host.openBoxes().size());
-        for (const rt::Form* f : fuzz::shownScreens(a.program)) seen_.insert(f->name());
+        tally_.maxBoxes = std::max(tally_.maxBoxes, a.host.openBoxes().size());
+        for (const rt::Form* f : fuzz::shownScreens(a.program)) tally_.seen.insert(f->name());
         if (o.ended && !endCounted_) {
             endCounted_ = true;
-            endings_[o.lastTarget]++;
+            tally_.endings[o.lastTarget]++;
         }
         std::string broken = fuzz::check(a.program, o);
         if (broken.empty()) broken = checkWindows(a);
@@ -312,11 +307,9 @@ private:
     std::string start_;
     std::vector<fuzz::Event> life_;
     fuzz::Observed last_;
-    std::size_t started_ = 0, programs_ = 0, maxBoxes_ = 0;
-    double seconds_ = 0;
+    std::size_t started_ = 0;
+    fuzz::Tally tally_;  // but its events, counted above
     std::string failure_;
-    std::set<std::string> seen_;
-    std::map<std::string, int> endings_;
     std::vector<fuzz::Event> script_;
     std::string scriptStart_;
 };

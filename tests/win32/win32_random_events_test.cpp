@@ -83,24 +83,19 @@ public:
             if (virtual_) host().useVirtualClock(false);
         }
         host().setQuitHandler([] {});
-        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        tally_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return failure_;
     }
 
     std::size_t events() const { return done_; }
-    double seconds() const { return seconds_; }
-    std::size_t programs() const { return programs_; }
-    std::size_t maxBoxes() const { return maxBoxes_; }
-    const std::set<std::string>& seen() const { return seen_; }
-    const std::map<std::string, int>& endings() const { return endings_; }
+    double seconds() const { return tally_.seconds; }
+    std::size_t programs() const { return tally_.programs; }
+    std::size_t maxBoxes() const { return tally_.maxBoxes; }
+    const std::set<std::string>& seen() const { return tally_.seen; }
+    const std::map<std::string, int>& endings() const { return tally_.endings; }
     fuzz::Tally tally() const {
-        fuzz::Tally t;
+        fuzz::Tally t = tally_;
         t.events = events();
-        t.programs = programs_;
-        t.seconds = seconds_;
-        t.maxBoxes = maxBoxes_;
-        t.seen = seen_;
-        t.endings = endings_;
         return t;
     }
 
@@ -114,13 +109,13 @@ private:
     }
 
     void startProgram() {
-        ++programs_;
+        ++tally_.programs;
         life_.clear();
         ended_ = false;
         pending_ = false;
-        natural_ = programs_ % 2 == 1;
-        start_ = natural_ ? "Form4" : kScreens[(programs_ / 2) % app::kScreenCount];
-        virtual_ = (programs_ / 2) % 2 == 1;
+        natural_ = tally_.programs % 2 == 1;
+        start_ = natural_ ? "Form4" : kScreens[(tally_.programs / 2) % app::kScreenCount];
+        virtual_ = (tally_.programs / 2) % 2 == 1;
         if (!script_.empty()) {
             start_ = scriptStart_;
             natural_ = start_ == "Form4";
@@ -153,7 +148,7 @@ private:
             // The time still owed, the last "advance"'s, passes first; a
             // tick that opens a box runs the next turns inside it, and they
             // go on with the rest.
-            maxBoxes_ = std::max(maxBoxes_, host().openBoxes().size());
+            tally_.maxBoxes = std::max(tally_.maxBoxes, host().openBoxes().size());
             host().advanceVirtualClock(std::exchange(owed_, std::chrono::nanoseconds::zero()));
             if (busy_ || done_ >= count_ || !failure_.empty()) return;
         }
@@ -271,9 +266,9 @@ private:
             o.active = f;
             o.activeKnown = true;
         }
-        maxBoxes_ = std::max(maxBoxes_, host().openBoxes().size());
-        for (const rt::Form* f : fuzz::shownScreens(p)) seen_.insert(f->name());
-        if (o.ended) endings_[o.lastTarget]++;
+        tally_.maxBoxes = std::max(tally_.maxBoxes, host().openBoxes().size());
+        for (const rt::Form* f : fuzz::shownScreens(p)) tally_.seen.insert(f->name());
+        if (o.ended) tally_.endings[o.lastTarget]++;
         std::string broken = fuzz::check(p, o);
         if (broken.empty()) broken = checkWindows();
         ++done_;
@@ -310,11 +305,9 @@ private:
     std::string start_;
     std::vector<fuzz::Event> life_;
     fuzz::Observed last_;
-    std::size_t done_ = 0, programs_ = 0, maxBoxes_ = 0;
-    double seconds_ = 0;
+    std::size_t done_ = 0;
+    fuzz::Tally tally_;  // but its events, counted above
     std::string failure_;
-    std::set<std::string> seen_;
-    std::map<std::string, int> endings_;
 };
 
 }  // namespace
